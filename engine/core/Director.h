@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+
+#include "base/Rect.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// Owns the scene stack and runs frames: input, scheduler (which steps the actions), the pending
+// scene switch, the scene visit and render, and the autorelease pool drain.
+class Director {
+public:
+    static Director* getInstance();
+    // Tears the director down (scenes, caches of the frame); the next getInstance makes a new one.
+    static void destroyInstance();
+
+    void setGLView(GLView* view);
+    GLView* getGLView() const;
+
+    // Design-resolution size (what the game lays out in) and the part of it that is on screen.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const;
+
+    void runWithScene(Scene* scene);
+    // The switch happens at the start of the next frame, as on the device.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    Scene* getRunningScene() const;
+    size_t getSceneStackSize() const;
+
+    // One frame of `dt` seconds; headless runs and tests call it with a fixed step.
+    void stepFrame(float dt);
+    // One frame timed by the wall clock (window builds).
+    void mainLoop();
+
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const;
+    void pause();
+    void resume();
+    bool isPaused() const;
+    // Ends the game at the next frame.
+    void end();
+    bool isEnded() const;
+
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+    Renderer* getRenderer() const;
+
+    // Thread-safe: queues `fn` to run on the main thread at the start of the next frame.
+    void runOnMainThread(std::function<void()> fn);
+
+    unsigned getTotalFrames() const;
+    float getDeltaTime() const;
+
+private:
+    Director();
+    ~Director();
+    struct Impl;
+    Impl* _impl;
+};
+
+} // namespace engine
