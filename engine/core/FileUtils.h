@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds asset files through ordered search paths and owns the writable path.
+// A relative name is tried under each search path in order; an absolute path is used as it is.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const;
+
+    // The full path of an existing file, or "" (no log) when it is found nowhere.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+    // Whole-file reads; a missing file reads as empty and logs an error naming it.
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+    bool createDirectory(const std::string& path) const;
+    bool removeFile(const std::string& fullPath) const;
+
+    // Directory for files the game writes; always ends with '/'.
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath() const;
+
+private:
+    FileUtils();
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+};
+
+} // namespace engine
