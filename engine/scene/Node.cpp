@@ -41,6 +41,9 @@ Node::Node() = default;
 
 Node::~Node()
 {
+    // A node freed without cleanup (removed with cleanup=false, then released) must not leave
+    // listeners pointing at it.
+    EventDispatcher::forgetNode(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
