@@ -27,10 +27,12 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+    // Creates every missing level of `path`.
     bool createDirectory(const std::string& path) const;
     bool removeFile(const std::string& fullPath) const;
 
-    // Directory for files the game writes; always ends with '/'.
+    // Directory for files the game writes; always ends with '/' and is created on first use.
+    // Desktop default: $XDG_DATA_HOME/doctor/ or ~/.local/share/doctor/.
     void setWritablePath(const std::string& path);
     const std::string& getWritablePath() const;
 
@@ -38,6 +40,7 @@ private:
     FileUtils();
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    mutable bool _writablePathReady = false;
 };
 
 } // namespace engine
