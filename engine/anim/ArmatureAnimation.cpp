@@ -221,7 +221,8 @@ void ArmatureAnimation::update(float dt)
         ~Release() { armature->release(); }
     } release{_armature};
 
-    double advance = static_cast<double>(dt) * _armature->getArmatureData().frameRate * _speedScale;
+    double advance = static_cast<double>(dt) * static_cast<double>(_armature->getArmatureData().frameRate) *
+                     static_cast<double>(_speedScale);
     if (advance < 0.0) advance = 0.0;
     if (_startPending) {
         _startPending = false;
