@@ -1,0 +1,143 @@
+#include "audio/OggDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// libvorbisfile reads through these callbacks, so a file never has to touch the disk twice.
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+size_t readMemory(void* destination, size_t size, size_t count, void* source)
+{
+    auto* reader = static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    const size_t wanted = size * count;
+    const size_t left = reader->size - reader->offset;
+    const size_t bytes = std::min(wanted, left) / size * size;
+    std::memcpy(destination, reader->data + reader->offset, bytes);
+    reader->offset += bytes;
+    return bytes / size;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence)
+{
+    auto* reader = static_cast<MemoryReader*>(source);
+    ogg_int64_t base = 0;
+    switch (whence) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = static_cast<ogg_int64_t>(reader->offset); break;
+    case SEEK_END: base = static_cast<ogg_int64_t>(reader->size); break;
+    default: return -1;
+    }
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(reader->size)) return -1;
+    reader->offset = static_cast<size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source)
+{
+    return static_cast<long>(static_cast<MemoryReader*>(source)->offset);
+}
+
+const char* describeVorbisError(long code)
+{
+    switch (code) {
+    case OV_EREAD: return "read error";
+    case OV_ENOTVORBIS: return "not Ogg Vorbis data";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_EBADHEADER: return "invalid Vorbis header";
+    case OV_EFAULT: return "decoder fault";
+    case OV_EBADLINK: return "corrupt stream link";
+    case OV_EINVAL: return "invalid stream";
+    case OV_HOLE: return "gap in the data";
+    default: return "undecodable data";
+    }
+}
+
+int16_t toSample(float value)
+{
+    return static_cast<int16_t>(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
+}
+
+std::string withCode(const char* text, long code)
+{
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%s (code %ld)", text, code);
+    return buffer;
+}
+
+} // namespace
+
+std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, std::string* error)
+{
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return std::shared_ptr<SoundData>();
+    };
+    if (data == nullptr || size == 0) return fail("empty file");
+
+    MemoryReader reader{data, size, 0};
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File file;
+    const int opened = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
+    if (opened < 0) return fail(withCode(describeVorbisError(opened), opened));
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
+        ov_clear(&file);
+        return fail("invalid Vorbis header");
+    }
+    auto sound = std::make_shared<SoundData>();
+    sound->sampleRate = static_cast<int>(info->rate);
+    const int sourceChannels = info->channels;
+    sound->channels = sourceChannels == 2 ? 2 : 1;
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total > 0) sound->samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(sound->channels));
+
+    std::string failure;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long frames = ov_read_float(&file, &pcm, 4096, &section);
+        if (frames == 0) break;
+        if (frames == OV_HOLE) continue; // a lost page: skip it, as players do
+        if (frames < 0) {
+            failure = withCode(describeVorbisError(frames), frames);
+            break;
+        }
+        // Chained streams may change layout; the decoded buffer has one.
+        const vorbis_info* current = ov_info(&file, section);
+        if (current == nullptr || current->channels != sourceChannels || current->rate != info->rate) {
+            failure = "channel count or rate changes inside the stream";
+            break;
+        }
+        for (long i = 0; i < frames; ++i) {
+            if (sourceChannels == 2) {
+                sound->samples.push_back(toSample(pcm[0][i]));
+                sound->samples.push_back(toSample(pcm[1][i]));
+            } else {
+                float sum = 0.0f;
+                for (int c = 0; c < sourceChannels; ++c) sum += pcm[c][i];
+                sound->samples.push_back(toSample(sum / static_cast<float>(sourceChannels)));
+            }
+        }
+    }
+    ov_clear(&file);
+    if (!failure.empty()) return fail(failure);
+    if (sound->frameCount() == 0) return fail("no audio frames");
+    sound->samples.shrink_to_fit();
+    return sound;
+}
+
+} // namespace engine
