@@ -66,7 +66,8 @@ const AudioEngine::Cache& AudioEngine::otherCache(const Cache& cache) const
 std::shared_ptr<const SoundData> AudioEngine::load(const std::string& path, Cache& cache,
                                                    std::string* fullPathOut)
 {
-    const std::string fullPath = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string fullPath =
+        path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPathOut) *fullPathOut = fullPath;
     if (fullPath.empty()) {
         ENGINE_LOG_ERROR("AudioEngine: sound file \"%s\" not found", path.c_str());

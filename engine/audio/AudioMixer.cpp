@@ -82,6 +82,11 @@ void AudioMixer::mixVoice(Voice& voice, float volume, float* accumulator, size_t
         accumulator[2 * i] += l * left;
         accumulator[2 * i + 1] += r * right;
         voice.position += voice.step;
+        // A one-shot is over as soon as its last frame is out, not one pull later.
+        if (!voice.loop && voice.position >= end) {
+            voice.finished = true;
+            return;
+        }
     }
 }
 

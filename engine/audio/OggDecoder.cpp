@@ -34,10 +34,17 @@ int seekMemory(void* source, ogg_int64_t offset, int whence)
     auto* reader = static_cast<MemoryReader*>(source);
     ogg_int64_t base = 0;
     switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<ogg_int64_t>(reader->offset); break;
-    case SEEK_END: base = static_cast<ogg_int64_t>(reader->size); break;
-    default: return -1;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<ogg_int64_t>(reader->offset);
+        break;
+    case SEEK_END:
+        base = static_cast<ogg_int64_t>(reader->size);
+        break;
+    default:
+        return -1;
     }
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(reader->size)) return -1;
@@ -53,15 +60,24 @@ long tellMemory(void* source)
 const char* describeVorbisError(long code)
 {
     switch (code) {
-    case OV_EREAD: return "read error";
-    case OV_ENOTVORBIS: return "not Ogg Vorbis data";
-    case OV_EVERSION: return "unsupported Vorbis version";
-    case OV_EBADHEADER: return "invalid Vorbis header";
-    case OV_EFAULT: return "decoder fault";
-    case OV_EBADLINK: return "corrupt stream link";
-    case OV_EINVAL: return "invalid stream";
-    case OV_HOLE: return "gap in the data";
-    default: return "undecodable data";
+    case OV_EREAD:
+        return "read error";
+    case OV_ENOTVORBIS:
+        return "not Ogg Vorbis data";
+    case OV_EVERSION:
+        return "unsupported Vorbis version";
+    case OV_EBADHEADER:
+        return "invalid Vorbis header";
+    case OV_EFAULT:
+        return "decoder fault";
+    case OV_EBADLINK:
+        return "corrupt stream link";
+    case OV_EINVAL:
+        return "invalid stream";
+    case OV_HOLE:
+        return "gap in the data";
+    default:
+        return "undecodable data";
     }
 }
 
