@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// A GL blend factor pair (GL enum values). Pictures are decoded with straight alpha, so the default
+// for everything textured is SRC_ALPHA / ONE_MINUS_SRC_ALPHA.
+struct BlendFunc {
+    uint32_t src;
+    uint32_t dst;
+
+    constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+
+    static const BlendFunc ALPHA_NON_PREMULTIPLIED; // SRC_ALPHA, ONE_MINUS_SRC_ALPHA (the default)
+    static const BlendFunc ALPHA_PREMULTIPLIED;     // ONE, ONE_MINUS_SRC_ALPHA
+    static const BlendFunc ADDITIVE;                // SRC_ALPHA, ONE
+    static const BlendFunc DISABLE;                 // ONE, ZERO
+};
+
+// GL_ZERO, GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, spelled out so that this header needs no GL.
+inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED = {0x0302, 0x0303};
+inline constexpr BlendFunc BlendFunc::ALPHA_PREMULTIPLIED = {1, 0x0303};
+inline constexpr BlendFunc BlendFunc::ADDITIVE = {0x0302, 1};
+inline constexpr BlendFunc BlendFunc::DISABLE = {1, 0};
+
+} // namespace engine

@@ -1,0 +1,229 @@
+#include "render/Image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/Log.h"
+#include "core/FileUtils.h"
+
+namespace engine {
+namespace {
+
+struct PngReadSource {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<PngReadSource*>(png_get_io_ptr(png));
+    if (source->offset + length > source->size) {
+        png_error(png, "unexpected end of data");
+        return;
+    }
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
+}
+
+void writeToVector(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// libpng reports through longjmp; the message is kept for our own log line.
+struct PngErrorState {
+    char message[256] = "";
+};
+
+void onPngError(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<PngErrorState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+} // namespace
+
+Image* Image::create()
+{
+    auto* image = new (std::nothrow) Image();
+    if (image) image->autorelease();
+    return image;
+}
+
+Image* Image::createWithFile(const std::string& filename)
+{
+    auto* image = new (std::nothrow) Image();
+    if (image && image->initWithFile(filename)) {
+        image->autorelease();
+        return image;
+    }
+    delete image;
+    return nullptr;
+}
+
+bool Image::initWithFile(const std::string& filename)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(filename);
+    if (fullPath.empty()) {
+        ENGINE_LOG_ERROR("Image: file \"%s\" not found", filename.c_str());
+        return false;
+    }
+    const std::vector<uint8_t> bytes = files->getDataFromFile(fullPath);
+    if (!initWithPngData(bytes.data(), bytes.size(), fullPath)) return false;
+    _filePath = fullPath;
+    return true;
+}
+
+bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string& nameForErrors)
+{
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        ENGINE_LOG_ERROR("Image: \"%s\" is not a PNG file (%zu bytes)", nameForErrors.c_str(), size);
+        return false;
+    }
+    PngErrorState errors;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        ENGINE_LOG_ERROR("Image: out of memory decoding \"%s\"", nameForErrors.c_str());
+        return false;
+    }
+    PngReadSource source{data, size, 0};
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0, height = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        ENGINE_LOG_ERROR("Image: corrupt PNG \"%s\": %s", nameForErrors.c_str(), errors.message);
+        return false;
+    }
+    png_set_read_fn(png, &source, readFromMemory);
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+        png_error(png, "unsupported picture size");
+    }
+    // Everything becomes 8-bit RGBA.
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
+    pixels.resize(size_t(width) * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + size_t(y) * width * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    _width = static_cast<int>(width);
+    _height = static_cast<int>(height);
+    _pixels = std::move(pixels);
+    _filePath = nameForErrors;
+    return true;
+}
+
+bool Image::initWithRawRGBA(int width, int height, const uint8_t* rgba)
+{
+    if (width <= 0 || height <= 0 || !rgba) {
+        ENGINE_LOG_ERROR("Image: bad raw picture %dx%d", width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _pixels.assign(rgba, rgba + size_t(width) * height * 4);
+    _filePath.clear();
+    return true;
+}
+
+bool Image::encodePng(std::vector<uint8_t>& out, bool keepAlpha) const
+{
+    out.clear();
+    if (_pixels.empty()) {
+        ENGINE_LOG_ERROR("Image: nothing to encode");
+        return false;
+    }
+    PngErrorState errors;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<uint8_t> rgb;
+    std::vector<png_bytep> rows(static_cast<size_t>(_height));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ENGINE_LOG_ERROR("Image: PNG encoding failed: %s", errors.message);
+        return false;
+    }
+    png_set_write_fn(png, &out, writeToVector, flushNothing);
+    png_set_IHDR(png, info, png_uint_32(_width), png_uint_32(_height), 8,
+                 keepAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (keepAlpha) {
+        for (int y = 0; y < _height; ++y)
+            rows[size_t(y)] = const_cast<png_bytep>(_pixels.data() + size_t(y) * size_t(_width) * 4);
+    } else {
+        rgb.resize(size_t(_width) * size_t(_height) * 3);
+        for (size_t i = 0, n = size_t(_width) * size_t(_height); i < n; ++i) {
+            std::memcpy(&rgb[i * 3], &_pixels[i * 4], 3);
+        }
+        for (int y = 0; y < _height; ++y) rows[size_t(y)] = rgb.data() + size_t(y) * size_t(_width) * 3;
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& fullPath, bool keepAlpha) const
+{
+    std::vector<uint8_t> bytes;
+    if (!encodePng(bytes, keepAlpha)) return false;
+    if (!FileUtils::getInstance()->writeDataToFile(bytes, fullPath)) {
+        ENGINE_LOG_ERROR("Image: cannot write \"%s\"", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint32_t Image::pixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    const uint8_t* p = &_pixels[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+void Image::flipVertically()
+{
+    const size_t stride = size_t(_width) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = &_pixels[size_t(top) * stride];
+        uint8_t* b = &_pixels[size_t(bottom) * stride];
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+}
+
+} // namespace engine

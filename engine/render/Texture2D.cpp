@@ -1,0 +1,159 @@
+#include "render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "base/Log.h"
+#include "render/GLContextState.h"
+#include "render/Image.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithImage(Image* image)
+{
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture && texture->initWithImage(image)) {
+        texture->autorelease();
+        return texture;
+    }
+    delete texture;
+    return nullptr;
+}
+
+Texture2D* Texture2D::createEmpty(int width, int height, PixelFormat format)
+{
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture && texture->initEmpty(width, height, format)) {
+        texture->autorelease();
+        return texture;
+    }
+    delete texture;
+    return nullptr;
+}
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D()
+{
+    deleteGLTexture();
+    safeRelease(_image);
+}
+
+bool Texture2D::initWithImage(Image* image)
+{
+    if (!image || image->empty()) {
+        ENGINE_LOG_ERROR("Texture2D: no picture to make a texture from");
+        return false;
+    }
+    safeAssign(_image, image);
+    _width = image->getWidth();
+    _height = image->getHeight();
+    _path = image->getFilePath();
+    _format = PixelFormat::RGBA8888;
+    _empty = false;
+    return true;
+}
+
+bool Texture2D::initEmpty(int width, int height, PixelFormat format)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        ENGINE_LOG_ERROR("Texture2D: bad size %dx%d for an empty texture", width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _format = format;
+    _empty = true;
+    return true;
+}
+
+bool Texture2D::isUploaded() const
+{
+    return _name != 0 && _generation == GLContextState::generation();
+}
+
+uint32_t Texture2D::getName()
+{
+    if (!GLContextState::isReady()) return 0;
+    if (!isUploaded() && !upload()) return 0;
+    return _name;
+}
+
+bool Texture2D::upload()
+{
+    // A name from an older context is not ours to delete any more.
+    if (_generation != GLContextState::generation()) _name = 0;
+
+    Image* reloaded = nullptr;
+    const Image* source = _image;
+    if (!_empty && !source) {
+        // Pictures read from a file are dropped after upload and read again for a new context.
+        reloaded = Image::createWithFile(_path);
+        if (!reloaded || reloaded->getWidth() != _width || reloaded->getHeight() != _height) {
+            ENGINE_LOG_ERROR("Texture2D: cannot reload \"%s\" for a new GL context", _path.c_str());
+            return false;
+        }
+        source = reloaded;
+    }
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (_empty) {
+        const GLenum format = _format == PixelFormat::RGBA8888 ? GL_RGBA : GL_RGB;
+        const GLenum type = _format == PixelFormat::RGB565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
+        // Cleared storage: some drivers hand back old memory for a null upload.
+        const size_t bytes = size_t(_width) * size_t(_height) * 4;
+        std::vector<uint8_t> zeros(bytes, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), _width, _height, 0, format, type, zeros.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->getData());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _name = name;
+    _generation = GLContextState::generation();
+    applyFilter();
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        ENGINE_LOG_ERROR("Texture2D: upload of \"%s\" (%dx%d) failed, GL error 0x%04x", _path.c_str(), _width,
+                         _height, error);
+        deleteGLTexture();
+        return false;
+    }
+    if (_image && !_path.empty()) safeRelease(_image);
+    return true;
+}
+
+void Texture2D::applyFilter()
+{
+    if (!isUploaded()) return;
+    const GLint filter = _antiAlias ? GL_LINEAR : GL_NEAREST;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters()
+{
+    _antiAlias = true;
+    if (GLContextState::isReady()) applyFilter();
+}
+
+void Texture2D::setAliasTexParameters()
+{
+    _antiAlias = false;
+    if (GLContextState::isReady()) applyFilter();
+}
+
+void Texture2D::deleteGLTexture()
+{
+    if (_name != 0 && GLContextState::isReady() && _generation == GLContextState::generation()) {
+        glDeleteTextures(1, &_name);
+    }
+    _name = 0;
+}
+
+} // namespace engine

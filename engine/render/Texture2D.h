@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Size.h"
+
+namespace engine {
+
+class Image;
+
+enum class PixelFormat { RGBA8888, RGB888, RGB565 };
+
+// A picture for drawing. It reaches GL lazily: the decoded image (or, for a file, just its path once
+// uploaded) is kept and the GL texture is made on first use with a current context, and made again
+// after the context changed. Size queries never need GL. Sizes are in pixels, which are points here.
+class Texture2D : public Ref {
+public:
+    static Texture2D* createWithImage(Image* image);
+    // A texture with GL storage and no picture, for drawing into (render targets).
+    static Texture2D* createEmpty(int width, int height, PixelFormat format);
+
+    Texture2D();
+    ~Texture2D() override;
+
+    bool initWithImage(Image* image);
+    bool initEmpty(int width, int height, PixelFormat format);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    PixelFormat getPixelFormat() const { return _format; }
+    // The file it was read from ("" for made-up pictures).
+    const std::string& getPath() const { return _path; }
+
+    // The GL name, uploading first when needed; 0 without a GL context.
+    uint32_t getName();
+    bool isUploaded() const;
+
+    // Linear (default) or nearest filtering; applied now if uploaded, else at upload.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return _antiAlias; }
+
+private:
+    bool upload();
+    void applyFilter();
+    void deleteGLTexture();
+
+    int _width = 0;
+    int _height = 0;
+    PixelFormat _format = PixelFormat::RGBA8888;
+    std::string _path;
+    Image* _image = nullptr;
+    bool _empty = false;
+    bool _antiAlias = true;
+    uint32_t _name = 0;
+    uint32_t _generation = 0;
+};
+
+} // namespace engine

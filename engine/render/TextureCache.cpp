@@ -1,0 +1,165 @@
+#include "render/TextureCache.h"
+
+#include <vector>
+
+#include "base/Log.h"
+#include "core/FileUtils.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+TextureCache* g_instance = nullptr;
+
+Texture2D* makeTexture(int size, uint32_t (*colorAt)(int, int))
+{
+    std::vector<uint8_t> rgba(size_t(size) * size_t(size) * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const uint32_t c = colorAt(x, y);
+            uint8_t* p = &rgba[(size_t(y) * size_t(size) + size_t(x)) * 4];
+            p[0] = uint8_t(c >> 24);
+            p[1] = uint8_t(c >> 16);
+            p[2] = uint8_t(c >> 8);
+            p[3] = uint8_t(c);
+        }
+    }
+    auto* image = new Image();
+    image->initWithRawRGBA(size, size, rgba.data());
+    auto* texture = new Texture2D();
+    texture->initWithImage(image);
+    image->release();
+    return texture;
+}
+
+} // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!g_instance) g_instance = new TextureCache();
+    return g_instance;
+}
+
+void TextureCache::destroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache()
+{
+    removeAllTextures();
+    safeRelease(_fallback);
+    safeRelease(_white);
+}
+
+std::string TextureCache::keyFor(const std::string& filename) const
+{
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(filename);
+    return full.empty() ? filename : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename)
+{
+    if (filename.empty()) {
+        ENGINE_LOG_ERROR("TextureCache: empty file name");
+        return nullptr;
+    }
+    const std::string key = keyFor(filename);
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second;
+
+    Image* image = Image::createWithFile(filename);
+    if (!image) return nullptr; // Image logged why
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key)
+{
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second;
+    if (!image) {
+        ENGINE_LOG_ERROR("TextureCache: no picture for \"%s\"", key.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    auto it = _textures.find(key);
+    if (it == _textures.end()) it = _textures.find(keyFor(key));
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            texture->release();
+            _textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    auto it = _textures.find(key);
+    if (it == _textures.end()) it = _textures.find(keyFor(key));
+    if (it == _textures.end()) return;
+    it->second->release();
+    _textures.erase(it);
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    for (auto& entry : _textures) entry.second->release();
+    _textures.clear();
+}
+
+Texture2D* TextureCache::getFallbackTexture()
+{
+    if (!_fallback) {
+        _fallback = makeTexture(32, [](int x, int y) -> uint32_t {
+            return ((x / 8) + (y / 8)) % 2 == 0 ? 0xFF00FFFFu : 0xFFFFFFFFu;
+        });
+        _fallback->setAliasTexParameters();
+    }
+    return _fallback;
+}
+
+Texture2D* TextureCache::getWhiteTexture()
+{
+    if (!_white) _white = makeTexture(2, [](int, int) -> uint32_t { return 0xFFFFFFFFu; });
+    return _white;
+}
+
+} // namespace engine
