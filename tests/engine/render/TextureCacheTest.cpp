@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "core/FileUtils.h"
+#include "render/GLContextState.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using engine::FileUtils;
+using engine::Image;
+using engine::Texture2D;
+using engine::TextureCache;
+
+namespace {
+
+void writePng(const std::string& path, int width, int height)
+{
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 200);
+    Image image;
+    ASSERT_TRUE(image.initWithRawRGBA(width, height, rgba.data()));
+    ASSERT_TRUE(image.saveToFile(path));
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _savedPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({_dir.path()});
+        TextureCache::destroyInstance();
+        writePng(_dir.file("a.png"), 5, 3);
+        writePng(_dir.file("b.png"), 2, 7);
+    }
+    void TearDown() override
+    {
+        TextureCache::destroyInstance();
+        FileUtils::getInstance()->setSearchPaths(_savedPaths);
+    }
+    testsupport::TempDir _dir;
+    std::vector<std::string> _savedPaths;
+};
+
+} // namespace
+
+TEST_F(TextureCacheTest, LoadsOncePerFullPathAndKnowsSizesWithoutGL)
+{
+    ASSERT_FALSE(engine::GLContextState::isReady());
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* byName = cache->addImage("a.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache->addImage(_dir.file("a.png")), byName);
+    EXPECT_EQ(cache->getTextureForKey(_dir.file("a.png")), byName);
+    EXPECT_EQ(cache->getTextureForKey("a.png"), byName);
+    EXPECT_EQ(byName->getContentSize(), engine::Size(5, 3));
+    EXPECT_EQ(byName->getPath(), _dir.file("a.png"));
+    EXPECT_FALSE(byName->isUploaded());
+    EXPECT_EQ(byName->getName(), 0u); // no context: nothing reaches GL
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, RemovesUnusedAndByKey)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* a = cache->addImage("a.png");
+    Texture2D* b = cache->addImage("b.png");
+    ASSERT_TRUE(a && b);
+    a->retain(); // something still uses a
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey("a.png"), a);
+    EXPECT_EQ(cache->getTextureForKey("b.png"), nullptr);
+
+    cache->removeTextureForKey("a.png");
+    EXPECT_EQ(cache->getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    EXPECT_EQ(a->getContentSize(), engine::Size(5, 3));
+    a->release();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, UnreadablePicturesGiveNullAndAnErrorNamingThem)
+{
+    testsupport::writeFile(_dir.file("broken.png"), "\x89PNG\r\n\x1a\n garbage after the signature");
+    for (const char* name : {"nowhere.png", "broken.png"}) {
+        testsupport::LogCapture log;
+        EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr) << name;
+        EXPECT_TRUE(log.containsError({name})) << name;
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+    Texture2D* fallback = TextureCache::getInstance()->getFallbackTexture();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->getContentSize(), engine::Size(32, 32));
+}
