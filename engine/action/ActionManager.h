@@ -8,6 +8,9 @@ class Action;
 class Node;
 
 // Runs actions on their targets. Removing actions (or whole targets) while actions update is safe.
+// An action starts when it is added and takes its first step (with a delta of 0) in the next update
+// pass; actions added during a pass wait for the following one. A node is retained while it has
+// actions. Removing an action stops it.
 class ActionManager {
 public:
     ActionManager();
@@ -26,6 +29,7 @@ public:
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
 

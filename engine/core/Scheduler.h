@@ -13,6 +13,9 @@ public:
     using Callback = std::function<void(float)>;
     using UpdateCallback = std::function<void(float)>;
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
+    // Update priority of the engine's own per-frame work (the action manager); it runs before every
+    // other update and survives unscheduleAll.
+    static constexpr int PRIORITY_SYSTEM = INT_MIN;
 
     Scheduler();
     ~Scheduler();
@@ -20,7 +23,10 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Calls `callback` every `interval` seconds (0 = every frame), `repeat` + 1 times in all (or
-    // forever), the first time after `delay`. Scheduling an existing key again updates its interval.
+    // forever), the first time after `delay` (or after `interval` when there is no delay). Interval
+    // timers keep the remainder, so they do not drift. Scheduling an existing key again replaces its
+    // callback and restarts it with the new interval, repeat and delay. A new target starts paused
+    // when `paused` is set (nodes that are not on stage).
     void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key);

@@ -60,6 +60,8 @@ protected:
     void updateDesignResolution();
 
     Size _frameSize;
+    // What the game asked for; the fixed-width and fixed-height policies stretch one side of it.
+    Size _requestedDesignSize;
     Size _designSize;
     ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
     float _scaleX = 1.f;

@@ -1,0 +1,280 @@
+#include "action/ActionManager.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "action/Action.h"
+#include "base/Log.h"
+#include "scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+struct Slot {
+    Action* action = nullptr;
+    // The update pass during which the action was added; it is not stepped in that pass.
+    unsigned addedInPass = 0;
+    // The first step of an action has a delta of 0: its clock starts in that frame.
+    bool stepped = false;
+};
+
+// Everything running on one node. The entry retains its node, so a node cannot die while its
+// actions run.
+struct Entry {
+    Node* target = nullptr;
+    std::vector<Slot> slots;
+    bool paused = false;
+    bool dirty = false; // has emptied slots to compact
+};
+
+} // namespace
+
+struct ActionManager::Impl {
+    std::unordered_map<const Node*, Entry*> byTarget;
+    // Stepped in the order targets got their first action.
+    std::vector<Entry*> entries;
+    std::vector<Entry*> dirty;
+    std::vector<Entry*> spare;
+    unsigned pass = 1;
+    bool updating = false;
+
+    ~Impl()
+    {
+        for (Entry* entry : entries) delete entry;
+        for (Entry* entry : spare) delete entry;
+    }
+
+    Entry* find(const Node* target) const
+    {
+        auto it = byTarget.find(target);
+        return it == byTarget.end() ? nullptr : it->second;
+    }
+
+    void markDirty(Entry* entry)
+    {
+        if (entry->dirty) return;
+        entry->dirty = true;
+        dirty.push_back(entry);
+    }
+
+    // Takes the action out of its slot. Outside a pass the slot list is compacted at once.
+    void clearSlot(Entry* entry, size_t index)
+    {
+        Action* action = entry->slots[index].action;
+        entry->slots[index].action = nullptr;
+        markDirty(entry);
+        action->stop();
+        action->release();
+    }
+
+    // Drops emptied slots and entries left with no actions; releasing may free nodes and actions.
+    void compact()
+    {
+        std::vector<Node*> released;
+        bool lostEntries = false;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            Entry* entry = dirty[i];
+            entry->dirty = false;
+            auto& slots = entry->slots;
+            slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
+                        slots.end());
+            if (slots.empty()) {
+                byTarget.erase(entry->target);
+                released.push_back(entry->target);
+                entry->target = nullptr;
+                lostEntries = true;
+            }
+        }
+        dirty.clear();
+        if (lostEntries) {
+            auto gone = [this](Entry* entry) {
+                if (entry->target) return false;
+                spare.push_back(entry);
+                return true;
+            };
+            entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
+        }
+        for (Node* node : released) node->release();
+    }
+
+    void settle()
+    {
+        if (!updating && !dirty.empty()) compact();
+    }
+};
+
+ActionManager::ActionManager() : _impl(new Impl())
+{
+    _impl->entries.reserve(64);
+    _impl->dirty.reserve(64);
+}
+
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+    delete _impl;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    ENGINE_ASSERT(action != nullptr, "addAction: action is null");
+    ENGINE_ASSERT(target != nullptr, "addAction: target is null");
+    if (!action || !target) return;
+
+    Entry* entry = _impl->find(target);
+    if (!entry) {
+        if (_impl->spare.empty()) {
+            entry = new Entry();
+        } else {
+            entry = _impl->spare.back();
+            _impl->spare.pop_back();
+        }
+        entry->target = target;
+        entry->paused = paused;
+        entry->slots.clear();
+        target->retain();
+        _impl->byTarget.emplace(target, entry);
+        _impl->entries.push_back(entry);
+    }
+    for (const Slot& slot : entry->slots) {
+        if (slot.action == action) {
+            ENGINE_LOG_ERROR("addAction: the action is already running on this node");
+            return;
+        }
+    }
+    action->retain();
+    entry->slots.push_back(Slot{action, _impl->pass, false});
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) return;
+    Entry* entry = _impl->find(action->getOriginalTarget());
+    if (!entry) return;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action == action) {
+            _impl->clearSlot(entry, i);
+            break;
+        }
+    }
+    _impl->settle();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    ENGINE_ASSERT(tag != Action::INVALID_TAG, "removeActionByTag: invalid tag");
+    Entry* entry = _impl->find(target);
+    if (!entry) return;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        const Action* action = entry->slots[i].action;
+        if (action && action->getTag() == tag) {
+            _impl->clearSlot(entry, i);
+            break;
+        }
+    }
+    _impl->settle();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target)
+{
+    ENGINE_ASSERT(tag != Action::INVALID_TAG, "removeAllActionsByTag: invalid tag");
+    Entry* entry = _impl->find(target);
+    if (!entry) return;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        const Action* action = entry->slots[i].action;
+        if (action && action->getTag() == tag) _impl->clearSlot(entry, i);
+    }
+    _impl->settle();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    Entry* entry = _impl->find(target);
+    if (!entry) return;
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action) _impl->clearSlot(entry, i);
+    }
+    _impl->settle();
+}
+
+void ActionManager::removeAllActions()
+{
+    // Index loop: stopping an action may add or remove entries.
+    for (size_t e = 0; e < _impl->entries.size(); ++e) {
+        Entry* entry = _impl->entries[e];
+        for (size_t i = 0; i < entry->slots.size(); ++i) {
+            if (entry->slots[i].action) _impl->clearSlot(entry, i);
+        }
+    }
+    _impl->settle();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    const Entry* entry = _impl->find(target);
+    if (!entry) return nullptr;
+    for (const Slot& slot : entry->slots) {
+        if (slot.action && slot.action->getTag() == tag) return slot.action;
+    }
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
+    const Entry* entry = _impl->find(target);
+    if (!entry) return 0;
+    size_t count = 0;
+    for (const Slot& slot : entry->slots) count += slot.action ? 1 : 0;
+    return count;
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (Entry* entry = _impl->find(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (Entry* entry = _impl->find(target)) entry->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const
+{
+    const Entry* entry = _impl->find(target);
+    return entry && entry->paused;
+}
+
+void ActionManager::update(float dt)
+{
+    Impl& m = *_impl;
+    if (m.updating) return;
+    ++m.pass;
+    m.updating = true;
+    // Index loops: actions may add targets and actions (appended, skipped by their pass stamp) and
+    // remove any of them (slots are emptied now and compacted after the pass).
+    for (size_t e = 0; e < m.entries.size(); ++e) {
+        Entry* entry = m.entries[e];
+        if (entry->paused) continue;
+        for (size_t i = 0; i < entry->slots.size(); ++i) {
+            Slot& slot = entry->slots[i];
+            Action* action = slot.action;
+            if (!action || slot.addedInPass == m.pass) continue;
+            const float stepDt = slot.stepped ? dt : 0.f;
+            slot.stepped = true;
+            action->retain();
+            action->step(stepDt);
+            // The slot list may have grown (reallocated) during the step.
+            Slot& after = entry->slots[i];
+            if (after.action == action && action->isDone()) m.clearSlot(entry, i);
+            action->release();
+            if (entry->paused) break;
+        }
+    }
+    m.updating = false;
+    if (!m.dirty.empty()) m.compact();
+}
+
+} // namespace engine

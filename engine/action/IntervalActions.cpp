@@ -1,0 +1,800 @@
+#include "action/IntervalActions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+// Sums of fixed steps are not exact in float: 30 steps of 1/60 may land a hair under 0.5.
+constexpr float kTimeEpsilon = 1e-5f;
+
+float clamp01(float t)
+{
+    return t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
+}
+
+float lerp(float from, float to, float t)
+{
+    return from + (to - from) * t;
+}
+
+uint8_t lerpByte(uint8_t from, uint8_t to, float t)
+{
+    const float v = lerp(static_cast<float>(from), static_cast<float>(to), t);
+    return static_cast<uint8_t>(std::lround(std::min(255.f, std::max(0.f, v))));
+}
+
+// Retains every action of a list and drops (with a logged error) the null ones.
+std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& actions, const char* who)
+{
+    std::vector<FiniteTimeAction*> kept;
+    kept.reserve(actions.size());
+    for (FiniteTimeAction* action : actions) {
+        if (!action) {
+            ENGINE_LOG_ERROR("%s: null action in the list skipped", who);
+            continue;
+        }
+        action->retain();
+        kept.push_back(action);
+    }
+    return kept;
+}
+
+std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions)
+{
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(actions.size());
+    for (const FiniteTimeAction* action : actions) copies.push_back(action->clone());
+    return copies;
+}
+
+} // namespace
+
+// ---- ActionInterval ----
+
+ActionInterval::ActionInterval(float duration)
+{
+    _duration = std::max(0.f, duration);
+}
+
+void ActionInterval::startWithTarget(Node* target)
+{
+    FiniteTimeAction::startWithTarget(target);
+    _elapsed = 0.f;
+    _advanced = false;
+}
+
+void ActionInterval::step(float dt)
+{
+    if (dt > 0.f) {
+        _elapsed += dt;
+        _advanced = true;
+    }
+    float t;
+    if (isDone())
+        t = 1.f;
+    else if (_duration > 0.f)
+        t = clamp01(_elapsed / _duration);
+    else
+        t = 0.f;
+    update(t);
+}
+
+bool ActionInterval::isDone() const
+{
+    return _advanced && _elapsed + kTimeEpsilon >= _duration;
+}
+
+ActionInterval* ActionInterval::reverse() const
+{
+    ENGINE_LOG_ERROR("Action: this action has no reverse");
+    return nullptr;
+}
+
+// ---- moves ----
+
+MoveBy::MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
+
+MoveBy* MoveBy::create(float duration, const Vec2& delta)
+{
+    return autoreleaseAction(new (std::nothrow) MoveBy(duration, delta));
+}
+
+void MoveBy::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = _previous = target->getPosition();
+}
+
+void MoveBy::update(float t)
+{
+    if (!_target) return;
+    // Whatever else moved the node since the last frame is kept.
+    const Vec2 current = _target->getPosition();
+    _start += current - _previous;
+    const Vec2 next = _start + _delta * t;
+    _target->setPosition(next);
+    _previous = next;
+}
+
+MoveBy* MoveBy::clone() const
+{
+    return create(_duration, _delta);
+}
+
+MoveBy* MoveBy::reverse() const
+{
+    return create(_duration, -_delta);
+}
+
+MoveTo::MoveTo(float duration, const Vec2& position) : ActionInterval(duration), _end(position) {}
+
+MoveTo* MoveTo::create(float duration, const Vec2& position)
+{
+    return autoreleaseAction(new (std::nothrow) MoveTo(duration, position));
+}
+
+void MoveTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = target->getPosition();
+}
+
+void MoveTo::update(float t)
+{
+    if (_target) _target->setPosition(_start.lerp(_end, t));
+}
+
+MoveTo* MoveTo::clone() const
+{
+    return create(_duration, _end);
+}
+
+// ---- jumps ----
+
+JumpBy::JumpBy(float duration, const Vec2& delta, float height, int jumps)
+    : ActionInterval(duration), _delta(delta), _height(height), _jumps(std::max(1, jumps))
+{
+}
+
+JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps)
+{
+    return autoreleaseAction(new (std::nothrow) JumpBy(duration, delta, height, jumps));
+}
+
+void JumpBy::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = _previous = target->getPosition();
+}
+
+void JumpBy::update(float t)
+{
+    if (!_target) return;
+    // Each hop is the parabola 4h·f·(1 − f) over its fraction f.
+    const float hops = t * static_cast<float>(_jumps);
+    const float f = t >= 1.f ? 0.f : hops - std::floor(hops);
+    const float lift = _height * 4.f * f * (1.f - f);
+    const Vec2 current = _target->getPosition();
+    _start += current - _previous;
+    const Vec2 next = _start + Vec2(_delta.x * t, _delta.y * t + lift);
+    _target->setPosition(next);
+    _previous = next;
+}
+
+JumpBy* JumpBy::clone() const
+{
+    return create(_duration, _delta, _height, _jumps);
+}
+
+JumpBy* JumpBy::reverse() const
+{
+    return create(_duration, -_delta, _height, _jumps);
+}
+
+JumpTo::JumpTo(float duration, const Vec2& position, float height, int jumps)
+    : JumpBy(duration, Vec2(), height, jumps), _end(position)
+{
+}
+
+JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps)
+{
+    return autoreleaseAction(new (std::nothrow) JumpTo(duration, position, height, jumps));
+}
+
+void JumpTo::startWithTarget(Node* target)
+{
+    JumpBy::startWithTarget(target);
+    _delta = _end - _start;
+}
+
+JumpTo* JumpTo::clone() const
+{
+    return create(_duration, _end, _height, _jumps);
+}
+
+JumpTo* JumpTo::reverse() const
+{
+    ENGINE_LOG_ERROR("JumpTo: has no reverse");
+    return nullptr;
+}
+
+// ---- scales ----
+
+ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), _endX(scaleX), _endY(scaleY)
+{
+}
+
+ScaleTo* ScaleTo::create(float duration, float scale)
+{
+    return create(duration, scale, scale);
+}
+
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
+{
+    return autoreleaseAction(new (std::nothrow) ScaleTo(duration, scaleX, scaleY));
+}
+
+void ScaleTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _startX = target->getScaleX();
+    _startY = target->getScaleY();
+}
+
+void ScaleTo::update(float t)
+{
+    if (_target) _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
+}
+
+ScaleTo* ScaleTo::clone() const
+{
+    return create(_duration, _endX, _endY);
+}
+
+ScaleBy::ScaleBy(float duration, float scaleX, float scaleY)
+    : ScaleTo(duration, scaleX, scaleY), _factorX(scaleX), _factorY(scaleY)
+{
+}
+
+ScaleBy* ScaleBy::create(float duration, float scale)
+{
+    return create(duration, scale, scale);
+}
+
+ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY)
+{
+    return autoreleaseAction(new (std::nothrow) ScaleBy(duration, scaleX, scaleY));
+}
+
+void ScaleBy::startWithTarget(Node* target)
+{
+    ScaleTo::startWithTarget(target);
+    _endX = _startX * _factorX;
+    _endY = _startY * _factorY;
+}
+
+ScaleBy* ScaleBy::clone() const
+{
+    return create(_duration, _factorX, _factorY);
+}
+
+ScaleBy* ScaleBy::reverse() const
+{
+    if (_factorX == 0.f || _factorY == 0.f) {
+        ENGINE_LOG_ERROR("ScaleBy: a scale by 0 has no reverse");
+        return nullptr;
+    }
+    return create(_duration, 1.f / _factorX, 1.f / _factorY);
+}
+
+// ---- rotations ----
+
+RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), _end(degrees) {}
+
+RotateTo* RotateTo::create(float duration, float degrees)
+{
+    return autoreleaseAction(new (std::nothrow) RotateTo(duration, degrees));
+}
+
+void RotateTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = std::fmod(target->getRotation(), 360.f);
+    _delta = std::fmod(_end - _start, 360.f);
+    if (_delta > 180.f) _delta -= 360.f;
+    if (_delta < -180.f) _delta += 360.f;
+}
+
+void RotateTo::update(float t)
+{
+    if (_target) _target->setRotation(_start + _delta * t);
+}
+
+RotateTo* RotateTo::clone() const
+{
+    return create(_duration, _end);
+}
+
+RotateBy::RotateBy(float duration, float degrees) : ActionInterval(duration), _delta(degrees) {}
+
+RotateBy* RotateBy::create(float duration, float degrees)
+{
+    return autoreleaseAction(new (std::nothrow) RotateBy(duration, degrees));
+}
+
+void RotateBy::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = target->getRotation();
+}
+
+void RotateBy::update(float t)
+{
+    if (_target) _target->setRotation(_start + _delta * t);
+}
+
+RotateBy* RotateBy::clone() const
+{
+    return create(_duration, _delta);
+}
+
+RotateBy* RotateBy::reverse() const
+{
+    return create(_duration, -_delta);
+}
+
+// ---- opacity and colour ----
+
+FadeTo::FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), _end(opacity) {}
+
+FadeTo* FadeTo::create(float duration, uint8_t opacity)
+{
+    return autoreleaseAction(new (std::nothrow) FadeTo(duration, opacity));
+}
+
+void FadeTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = target->getOpacity();
+}
+
+void FadeTo::update(float t)
+{
+    if (_target) _target->setOpacity(lerpByte(_start, _end, t));
+}
+
+FadeTo* FadeTo::clone() const
+{
+    return create(_duration, _end);
+}
+
+FadeIn::FadeIn(float duration) : FadeTo(duration, 255) {}
+
+FadeIn* FadeIn::create(float duration)
+{
+    return autoreleaseAction(new (std::nothrow) FadeIn(duration));
+}
+
+FadeIn* FadeIn::clone() const
+{
+    return create(_duration);
+}
+
+FadeTo* FadeIn::reverse() const
+{
+    return FadeOut::create(_duration);
+}
+
+FadeOut::FadeOut(float duration) : FadeTo(duration, 0) {}
+
+FadeOut* FadeOut::create(float duration)
+{
+    return autoreleaseAction(new (std::nothrow) FadeOut(duration));
+}
+
+FadeOut* FadeOut::clone() const
+{
+    return create(_duration);
+}
+
+FadeTo* FadeOut::reverse() const
+{
+    return FadeIn::create(_duration);
+}
+
+TintTo::TintTo(float duration, const Color3B& color) : ActionInterval(duration), _end(color) {}
+
+TintTo* TintTo::create(float duration, const Color3B& color)
+{
+    return autoreleaseAction(new (std::nothrow) TintTo(duration, color));
+}
+
+void TintTo::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _start = target->getColor();
+}
+
+void TintTo::update(float t)
+{
+    if (!_target) return;
+    _target->setColor(Color3B(lerpByte(_start.r, _end.r, t), lerpByte(_start.g, _end.g, t),
+                              lerpByte(_start.b, _end.b, t)));
+}
+
+TintTo* TintTo::clone() const
+{
+    return create(_duration, _end);
+}
+
+// ---- delay ----
+
+DelayTime::DelayTime(float duration) : ActionInterval(duration) {}
+
+DelayTime* DelayTime::create(float duration)
+{
+    return autoreleaseAction(new (std::nothrow) DelayTime(duration));
+}
+
+DelayTime* DelayTime::clone() const
+{
+    return create(_duration);
+}
+
+DelayTime* DelayTime::reverse() const
+{
+    return create(_duration);
+}
+
+// ---- sequence ----
+
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
+    : ActionInterval(0.f), _actions(retainAll(actions, "Sequence"))
+{
+    float end = 0.f;
+    _ends.reserve(_actions.size());
+    for (const FiniteTimeAction* action : _actions) {
+        end += action->getDuration();
+        _ends.push_back(end);
+    }
+    _duration = end;
+}
+
+Sequence::~Sequence()
+{
+    for (FiniteTimeAction* action : _actions) action->release();
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+{
+    return autoreleaseAction(new (std::nothrow) Sequence(actions));
+}
+
+void Sequence::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _next = 0;
+    _nextStarted = false;
+}
+
+void Sequence::stop()
+{
+    if (_nextStarted && _next < _actions.size()) _actions[_next]->stop();
+    _nextStarted = false;
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t)
+{
+    // Until some time has passed, intervals (even empty ones) do not end: a delay of 0 followed by
+    // a call makes the call on the next frame.
+    const bool advanced = t > 0.f || _advanced;
+    const float now = t >= 1.f ? _duration : t * _duration;
+    Node* const target = _target;
+    while (_next < _actions.size() && _target == target) {
+        FiniteTimeAction* action = _actions[_next];
+        if (!_nextStarted) {
+            action->startWithTarget(target);
+            _nextStarted = true;
+        }
+        const float end = _ends[_next];
+        const float length = action->getDuration();
+        const bool ends = action->isInstant() || (advanced && (now + kTimeEpsilon >= end || t >= 1.f));
+        if (!ends) {
+            action->update(length > 0.f ? clamp01((now - (end - length)) / length) : 0.f);
+            return;
+        }
+        action->update(1.f);
+        // A call may have stopped the whole sequence (its node's actions were stopped).
+        if (_target != target) return;
+        action->stop();
+        _nextStarted = false;
+        ++_next;
+    }
+}
+
+Sequence* Sequence::clone() const
+{
+    return create(cloneAll(_actions));
+}
+
+Sequence* Sequence::reverse() const
+{
+    std::vector<FiniteTimeAction*> reversed;
+    reversed.reserve(_actions.size());
+    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
+        FiniteTimeAction* back = (*it)->reverse();
+        if (!back) return nullptr;
+        reversed.push_back(back);
+    }
+    return create(reversed);
+}
+
+// ---- spawn ----
+
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
+    : ActionInterval(0.f), _actions(retainAll(actions, "Spawn")), _finished(_actions.size(), 0)
+{
+    for (const FiniteTimeAction* action : _actions) _duration = std::max(_duration, action->getDuration());
+}
+
+Spawn::~Spawn()
+{
+    for (FiniteTimeAction* action : _actions) action->release();
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
+{
+    return autoreleaseAction(new (std::nothrow) Spawn(actions));
+}
+
+void Spawn::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    for (size_t i = 0; i < _actions.size(); ++i) {
+        _finished[i] = 0;
+        _actions[i]->startWithTarget(target);
+    }
+}
+
+void Spawn::stop()
+{
+    for (size_t i = 0; i < _actions.size(); ++i) {
+        if (!_finished[i]) _actions[i]->stop();
+        _finished[i] = 1;
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t)
+{
+    const bool advanced = t > 0.f || _advanced;
+    const float now = t >= 1.f ? _duration : t * _duration;
+    Node* const target = _target;
+    for (size_t i = 0; i < _actions.size() && _target == target; ++i) {
+        if (_finished[i]) continue;
+        FiniteTimeAction* action = _actions[i];
+        const float length = action->getDuration();
+        const bool ends = action->isInstant() || (advanced && (now + kTimeEpsilon >= length || t >= 1.f));
+        if (!ends) {
+            action->update(length > 0.f ? clamp01(now / length) : 0.f);
+            continue;
+        }
+        action->update(1.f);
+        if (_target != target) return;
+        action->stop();
+        _finished[i] = 1;
+    }
+}
+
+Spawn* Spawn::clone() const
+{
+    return create(cloneAll(_actions));
+}
+
+Spawn* Spawn::reverse() const
+{
+    std::vector<FiniteTimeAction*> reversed;
+    reversed.reserve(_actions.size());
+    for (const FiniteTimeAction* action : _actions) {
+        FiniteTimeAction* back = action->reverse();
+        if (!back) return nullptr;
+        reversed.push_back(back);
+    }
+    return create(reversed);
+}
+
+// ---- repeat ----
+
+Repeat::Repeat(FiniteTimeAction* action, unsigned times)
+    : ActionInterval(action->getDuration() * static_cast<float>(times)), _inner(action), _times(times)
+{
+    _inner->retain();
+}
+
+Repeat::~Repeat()
+{
+    _inner->release();
+}
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
+{
+    ENGINE_ASSERT(action != nullptr, "Repeat: action is null");
+    if (!action) return nullptr;
+    return autoreleaseAction(new (std::nothrow) Repeat(action, times));
+}
+
+void Repeat::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    _completed = 0;
+    if (_times > 0) _inner->startWithTarget(target);
+}
+
+void Repeat::stop()
+{
+    if (_completed < _times) _inner->stop();
+    _completed = _times;
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t)
+{
+    const bool advanced = t > 0.f || _advanced;
+    const float length = _inner->getDuration();
+    Node* const target = _target;
+    if (length <= 0.f) {
+        // Zero-length contents run all their rounds at once (a zero delay waits for the next frame).
+        if (!_inner->isInstant() && !advanced) {
+            _inner->update(0.f);
+            return;
+        }
+        while (_completed < _times) {
+            _inner->update(1.f);
+            if (_target != target) return;
+            _inner->stop();
+            if (++_completed < _times) _inner->startWithTarget(target);
+        }
+        return;
+    }
+    const float rounds = t >= 1.f ? static_cast<float>(_times) : t * _duration / length;
+    while (_completed < _times && rounds + kTimeEpsilon >= static_cast<float>(_completed + 1)) {
+        _inner->update(1.f);
+        if (_target != target) return;
+        _inner->stop();
+        if (++_completed < _times) _inner->startWithTarget(target);
+    }
+    if (_completed < _times) _inner->update(clamp01(rounds - static_cast<float>(_completed)));
+}
+
+Repeat* Repeat::clone() const
+{
+    return create(_inner->clone(), _times);
+}
+
+Repeat* Repeat::reverse() const
+{
+    FiniteTimeAction* back = _inner->reverse();
+    return back ? create(back, _times) : nullptr;
+}
+
+RepeatForever::RepeatForever(ActionInterval* action) : _inner(action)
+{
+    _inner->retain();
+}
+
+RepeatForever::~RepeatForever()
+{
+    _inner->release();
+}
+
+RepeatForever* RepeatForever::create(ActionInterval* action)
+{
+    ENGINE_ASSERT(action != nullptr, "RepeatForever: action is null");
+    if (!action) return nullptr;
+    return autoreleaseAction(new (std::nothrow) RepeatForever(action));
+}
+
+void RepeatForever::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void RepeatForever::stop()
+{
+    _inner->stop();
+    Action::stop();
+}
+
+void RepeatForever::step(float dt)
+{
+    Node* const target = _target;
+    _inner->step(dt);
+    // Long contents may end several times in one long frame; empty ones restart once per frame.
+    for (int round = 0; round < 64 && _target == target && _inner->isDone(); ++round) {
+        const float overshoot = _inner->getElapsed() - _inner->getDuration();
+        _inner->startWithTarget(target);
+        if (_inner->getDuration() <= 0.f) {
+            _inner->step(0.f);
+            break;
+        }
+        _inner->step(std::max(0.f, overshoot));
+    }
+}
+
+bool RepeatForever::isDone() const
+{
+    return false;
+}
+
+RepeatForever* RepeatForever::clone() const
+{
+    return create(_inner->clone());
+}
+
+RepeatForever* RepeatForever::reverse() const
+{
+    ActionInterval* back = _inner->reverse();
+    return back ? create(back) : nullptr;
+}
+
+// ---- speed ----
+
+Speed::Speed(ActionInterval* action, float speed) : _inner(action), _speed(speed)
+{
+    _inner->retain();
+}
+
+Speed::~Speed()
+{
+    _inner->release();
+}
+
+Speed* Speed::create(ActionInterval* action, float speed)
+{
+    ENGINE_ASSERT(action != nullptr, "Speed: action is null");
+    if (!action) return nullptr;
+    return autoreleaseAction(new (std::nothrow) Speed(action, speed));
+}
+
+void Speed::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void Speed::stop()
+{
+    _inner->stop();
+    Action::stop();
+}
+
+void Speed::step(float dt)
+{
+    _inner->step(dt * _speed);
+}
+
+bool Speed::isDone() const
+{
+    return _inner->isDone();
+}
+
+Speed* Speed::clone() const
+{
+    return create(_inner->clone(), _speed);
+}
+
+Speed* Speed::reverse() const
+{
+    ActionInterval* back = _inner->reverse();
+    return back ? create(back, _speed) : nullptr;
+}
+
+} // namespace engine
