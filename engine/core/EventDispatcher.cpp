@@ -166,15 +166,9 @@ void EventDispatcher::forgetNode(Node* node)
 void EventDispatcher::setEnabled(bool enabled)
 {
     if (_enabled == enabled) return;
+    // Fingers still down are cancelled first, so pressed buttons let go.
+    if (!enabled) cancelAllTouches();
     _enabled = enabled;
-    if (!enabled) {
-        for (EventListener* listener : _listeners) {
-            if (listener->_type == EventListener::Type::TOUCH_ONE_BY_ONE)
-                static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
-        }
-        for (auto& entry : _touches) entry.second->release();
-        _touches.clear();
-    }
 }
 
 // ---- ordering ----

@@ -44,7 +44,7 @@ public:
     bool hasEventListenersForTarget(const Node* target) const;
     size_t getListenerCount() const { return _listeners.size(); }
 
-    // A disabled dispatcher drops every event (touches in progress are forgotten).
+    // A disabled dispatcher drops every event; touches in progress are cancelled when it is disabled.
     void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }
 
