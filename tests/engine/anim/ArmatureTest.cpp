@@ -288,6 +288,7 @@ TEST_F(ArmatureTest, ListenerMayStartAnotherMovementOrDropTheArmature)
 
     // A listener that lets go of the last reference: the update finishes safely.
     Node* parent = Node::create();
+    ASSERT_NE(parent, nullptr);
     parent->retain();
     parent->addChild(walker);
     walker->release();
