@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/Log.h"
 #include "scene/Font.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -162,24 +162,18 @@ TEST(FontTest, EmptyTextHasNoBoxAndRendersNothing)
 
 TEST(FontTest, MissingOrBrokenFontFilesAreLoggedAndGiveNoFont)
 {
-    std::vector<std::string> errors;
-    const int sink = Log::addSink([&](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) errors.push_back(line);
-    });
-    Log::setEchoToStderr(false);
+    testsupport::LogCapture log;
     EXPECT_EQ(Font::getFont("/no/such/font.ttf", 20.f), nullptr);
     EXPECT_EQ(Font::getFont(std::string(TEST_SOURCE_DIR) + "/engine/scene/FontTest.cpp", 20.f), nullptr);
-    Log::setEchoToStderr(true);
-    Log::removeSink(sink);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("/no/such/font.ttf"), std::string::npos);
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(log.containsError({"/no/such/font.ttf"}));
 }
 
 TEST(FontTest, ANonPositiveSizeFallsBackToADefaultSize)
 {
-    Log::setEchoToStderr(false);
+    testsupport::LogCapture log;
     Font* font = Font::getFont(Font::getDefaultFontPath(), 0.f);
-    Log::setEchoToStderr(true);
+    EXPECT_EQ(log.errors().size(), 1u);
     ASSERT_NE(font, nullptr);
     EXPECT_GT(font->getPixelSize(), 0.f);
 }
