@@ -18,6 +18,12 @@ constexpr int kMaxCatchUpCalls = 64;
 
 struct TargetEntry;
 
+std::vector<Scheduler*>& liveSchedulers()
+{
+    static std::vector<Scheduler*> schedulers;
+    return schedulers;
+}
+
 struct Timer {
     std::string key;
     Scheduler::Callback callback;
@@ -270,11 +276,23 @@ struct Scheduler::Impl {
     }
 };
 
-Scheduler::Scheduler() : _impl(new Impl()) {}
+Scheduler::Scheduler() : _impl(new Impl())
+{
+    liveSchedulers().push_back(this);
+}
 
 Scheduler::~Scheduler()
 {
+    auto& live = liveSchedulers();
+    live.erase(std::find(live.begin(), live.end(), this));
     delete _impl;
+}
+
+void Scheduler::forgetTarget(void* target)
+{
+    for (Scheduler* scheduler : liveSchedulers()) {
+        if (scheduler->_impl->find(target)) scheduler->unscheduleAllForTarget(target);
+    }
 }
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,

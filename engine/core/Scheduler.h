@@ -47,6 +47,10 @@ public:
     void setTimeScale(float scale);
     float getTimeScale() const;
 
+    // Drops every timer and update of `target` in every scheduler; nodes call it when they are
+    // destroyed, so a node freed without cleanup leaves no callback behind.
+    static void forgetTarget(void* target);
+
     // Advances every timer; called once per frame by the director.
     void update(float dt);
 

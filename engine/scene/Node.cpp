@@ -44,6 +44,8 @@ Node::~Node()
     // A node freed without cleanup (removed with cleanup=false, then released) must not leave
     // listeners pointing at it.
     EventDispatcher::forgetNode(this);
+    // Nor timers whose callbacks point at it.
+    Scheduler::forgetTarget(this);
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
