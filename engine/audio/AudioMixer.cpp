@@ -17,9 +17,11 @@ float clampVolume(float volume)
     return std::min(volume, 1.0f);
 }
 
+// Round half away from zero; cheaper than lrint in the per-sample loop.
 int16_t toSample(float value)
 {
-    return static_cast<int16_t>(std::lrint(std::clamp(value, -32768.0f, 32767.0f)));
+    const float clamped = std::clamp(value, -32768.0f, 32767.0f);
+    return static_cast<int16_t>(clamped + (clamped >= 0.0f ? 0.5f : -0.5f));
 }
 
 } // namespace

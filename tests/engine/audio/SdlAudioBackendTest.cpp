@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OggTestFiles.h"
+#include "audio/AudioEngine.h"
+#include "audio/AudioMixer.h"
+#include "audio/SdlAudioBackend.h"
+#include "core/FileUtils.h"
+#include "support/TempDir.h"
+
+using engine::AudioBackendKind;
+using engine::AudioEngine;
+using engine::AudioMixer;
+using engine::FileUtils;
+using engine::SdlAudioBackend;
+using engine::SoundData;
+using testsupport::TempDir;
+
+namespace {
+
+// SDL's "disk" driver writes the device stream to a file; without a delay it runs as fast as it can.
+class DiskAudio {
+public:
+    explicit DiskAudio(const std::string& file) : _file(file)
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    ~DiskAudio()
+    {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+    std::vector<int16_t> read() const
+    {
+        const std::string bytes = testsupport::readFile(_file);
+        std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+        std::copy(bytes.begin(), bytes.begin() + static_cast<long>(samples.size() * sizeof(int16_t)),
+                  reinterpret_cast<char*>(samples.data()));
+        return samples;
+    }
+    size_t bytes() const { return testsupport::readFile(_file).size(); }
+
+private:
+    std::string _file;
+};
+
+// Waits for the device's own clock; the deadline only turns a hang into a failure.
+bool waitUntilMixed(const AudioMixer& mixer, uint64_t frames)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (mixer.mixedFrames() < frames) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::shared_ptr<const SoundData> tone(double frequency, double seconds, int rate, int channels)
+{
+    auto sound = std::make_shared<SoundData>();
+    sound->sampleRate = rate;
+    sound->channels = channels;
+    sound->samples = audiotest::sineWave(frequency, seconds, rate, channels, 0.3);
+    return sound;
+}
+
+TEST(SdlAudioBackendTest, DiskStreamIsExactlyTheMixOfTwoEffectsAndTheMusic)
+{
+    TempDir dir;
+    DiskAudio disk(dir.file("stream.raw"));
+    const auto music = tone(220.0, 0.4, 44100, 2);
+    const auto blip = tone(880.0, 0.1, 22050, 1);
+    const auto chirp = tone(660.0, 0.15, 44100, 1);
+
+    AudioMixer mixer;
+    std::string error;
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(mixer, &error);
+    ASSERT_TRUE(device) << error;
+    EXPECT_STREQ(device->name(), "sdl");
+
+    // The device may already be pulling: every start notes the mixer frame it landed on.
+    struct Start {
+        uint64_t frame;
+        int which;
+    };
+    std::vector<Start> starts(3);
+    ASSERT_TRUE(mixer.playMusic(music, true, &starts[0].frame));
+    ASSERT_NE(mixer.playEffect(blip, {false, 1.0f, -0.5f, 1.0f}, &starts[1].frame), 0u);
+    ASSERT_NE(mixer.playEffect(chirp, {true, 1.5f, 0.25f, 0.7f}, &starts[2].frame), 0u);
+    for (int i = 0; i < 3; ++i) starts[i].which = i;
+    const uint64_t lastStart = starts[2].frame;
+    ASSERT_TRUE(waitUntilMixed(mixer, lastStart + 22050));
+    device->close();
+    const uint64_t mixed = mixer.mixedFrames();
+    EXPECT_EQ(device->pulledFrames(), mixed);
+
+    // The file holds whole frames: silence the driver wrote before the callback ran, then every
+    // frame the mixer produced.
+    ASSERT_EQ(disk.bytes() % 4, 0u);
+    const std::vector<int16_t> stream = disk.read();
+    const size_t frames = stream.size() / 2;
+    ASSERT_GE(frames, mixed);
+    const size_t lead = frames - mixed;
+    EXPECT_EQ(lead % static_cast<size_t>(device->bufferFrames()), 0u);
+    EXPECT_TRUE(std::all_of(stream.begin(), stream.begin() + static_cast<long>(2 * lead),
+                            [](int16_t s) { return s == 0; }));
+
+    // The same starts on a mixer pulled by hand give the same samples.
+    AudioMixer reference;
+    std::vector<int16_t> expected(2 * mixed);
+    uint64_t at = 0;
+    auto pullTo = [&](uint64_t frame) {
+        reference.mix(expected.data() + 2 * at, frame - at);
+        at = frame;
+    };
+    pullTo(starts[0].frame);
+    reference.playMusic(music, true);
+    pullTo(starts[1].frame);
+    reference.playEffect(blip, {false, 1.0f, -0.5f, 1.0f});
+    pullTo(starts[2].frame);
+    reference.playEffect(chirp, {true, 1.5f, 0.25f, 0.7f});
+    pullTo(mixed);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), stream.begin() + static_cast<long>(2 * lead)));
+
+    // And it is loud where all three play together.
+    const int16_t* together = stream.data() + 2 * (lead + lastStart);
+    EXPECT_GT(audiotest::rms(together, 2205, 0), 3000.0);
+    EXPECT_GT(audiotest::rms(together, 2205, 1), 3000.0);
+}
+
+TEST(SdlAudioBackendTest, EngineOnTheDeviceSurvivesTheGameHammeringIt)
+{
+    TempDir dir;
+    DiskAudio disk(dir.file("stream.raw"));
+    FileUtils::getInstance()->setSearchPaths({dir.path()});
+    for (const char* name : {"a.ogg", "b.ogg"}) {
+        const auto pcm = audiotest::sineWave(name[0] == 'a' ? 500.0 : 700.0, 0.05, 44100, 1);
+        audiotest::writeBytes(dir.file(name), audiotest::encodeOggVorbis(pcm, 1, 44100));
+    }
+    AudioEngine::setPreferredBackend(AudioBackendKind::Device);
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_STREQ(audio->getBackendName(), "sdl");
+
+    ASSERT_TRUE(audio->playBackgroundMusic("b.ogg", true));
+    // Main-thread calls racing the device thread: starts, stops, unloads, reloads.
+    for (int i = 0; i < 2000; ++i) {
+        const unsigned handle = audio->playEffect(i % 3 ? "a.ogg" : "b.ogg", i % 5 == 0);
+        ASSERT_NE(handle, 0u);
+        if (i % 2) audio->stopEffect(handle);
+        if (i % 97 == 0) audio->unloadEffect("a.ogg");
+        if (i % 211 == 0) audio->setEffectsVolume(static_cast<float>(i % 10) / 10.0f);
+    }
+    audio->setEffectsVolume(1.0f);
+    const uint64_t now = audio->getMixer().mixedFrames();
+    ASSERT_TRUE(waitUntilMixed(audio->getMixer(), now + 8820));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    AudioEngine::destroyInstance();
+    AudioEngine::setPreferredBackend(AudioBackendKind::Automatic);
+    FileUtils::destroyInstance();
+
+    const std::vector<int16_t> stream = disk.read();
+    ASSERT_GE(stream.size(), 2u * 8820u);
+    EXPECT_GT(audiotest::rms(stream.data() + stream.size() - 2 * 4410, 4410), 1000.0);
+}
+
+} // namespace
