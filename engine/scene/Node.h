@@ -101,7 +101,7 @@ public:
     {
         return dynamic_cast<T>(getChildByName(name));
     }
-    // Depth-first search of the whole subtree (this node excluded).
+    // Searches the children first, then each child's subtree in child order (this node excluded).
     Node* findDescendantByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
