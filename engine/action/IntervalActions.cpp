@@ -519,6 +519,11 @@ void Sequence::update(float t)
     }
 }
 
+bool Sequence::isDone() const
+{
+    return _next >= _actions.size() || ActionInterval::isDone();
+}
+
 Sequence* Sequence::clone() const
 {
     return create(cloneAll(_actions));
@@ -591,6 +596,12 @@ void Spawn::update(float t)
         action->stop();
         _finished[i] = 1;
     }
+}
+
+bool Spawn::isDone() const
+{
+    return std::all_of(_finished.begin(), _finished.end(), [](uint8_t f) { return f != 0; }) ||
+           ActionInterval::isDone();
 }
 
 Spawn* Spawn::clone() const
@@ -671,6 +682,11 @@ void Repeat::update(float t)
         if (++_completed < _times) _inner->startWithTarget(target);
     }
     if (_completed < _times) _inner->update(clamp01(rounds - static_cast<float>(_completed)));
+}
+
+bool Repeat::isDone() const
+{
+    return _completed >= _times || ActionInterval::isDone();
 }
 
 Repeat* Repeat::clone() const

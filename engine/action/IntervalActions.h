@@ -218,6 +218,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Done as soon as every part is, so instant contents take a single frame.
+    bool isDone() const override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
     size_t getActionCount() const { return _actions.size(); }
@@ -246,6 +248,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Done as soon as every part is, so instant contents take a single frame.
+    bool isDone() const override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
@@ -264,6 +268,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Done as soon as every part is, so instant contents take a single frame.
+    bool isDone() const override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
     FiniteTimeAction* getInnerAction() const { return _inner; }
