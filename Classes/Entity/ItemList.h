@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+
+#include <rapidjson/document.h>
+
+#include "Entity/Item.h"
+#include "base/Ref.h"
+
+// Every tool record by id. Owns the records.
+class ItemList : public engine::Ref {
+public:
+    explicit ItemList(const rapidjson::Value& root);
+    ~ItemList() override;
+
+    // Rebuilds the map from the array `root`; of records sharing an id the first is kept.
+    void initItemList(const rapidjson::Value& root);
+    // Null for an id no record has.
+    Item* getItemByID(int id) const;
+    void releaseItemList();
+
+    const std::map<EGameItemType, Item*>& getItems() const { return _items; }
+
+private:
+    std::map<EGameItemType, Item*> _items;
+};
