@@ -1,11 +1,15 @@
 #include "Entity/Player.h"
 
+#include <cmath>
+
 #include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/ItemList.h"
 #include "Entity/MonsterList.h"
 #include "Entity/RoleList.h"
 #include "Util/KeshAssert.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureDataManager.h"
 #include "core/NotificationCenter.h"
 
 const char* const g_strBandAid[9] = {
@@ -82,6 +86,16 @@ Role* Player::getCurrRole() const
 void Player::releaseMonsterList()
 {
     if (monsterList) monsterList->releaseMonsterList();
+}
+
+engine::Armature* Player::getAnimationArmature(int aniId) const
+{
+    const Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    if (!ani) return nullptr;
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(ani->filePath);
+    engine::Armature* armature = engine::Armature::create(ani->fileName);
+    KESH_ASSERT(armature, "the animation's armature could not be created");
+    return armature;
 }
 
 std::string Player::getAnimationName(int aniId) const
@@ -206,6 +220,25 @@ engine::Vec2 Player::getAdornPos()
 {
     resetAdornIndex();
     return kAdornPositions[adornIndex];
+}
+
+void Player::useAcc(const engine::Acceleration* reading)
+{
+    if (!reading || shakeBaselineTime != -1.0) return;
+    shakeBaseline = *reading;
+    shakeBaselineTime = reading->timestamp;
+}
+
+bool Player::isShake(const engine::Acceleration* reading) const
+{
+    if (!reading || shakeBaselineTime == -1.0) return false;
+    // The threshold is the single-precision 0.9 the game has always compared against.
+    return std::fabs(shakeBaseline.y - reading->y) > static_cast<double>(0.9f);
+}
+
+void Player::stopAcc()
+{
+    shakeBaselineTime = -1.0;
 }
 
 void Player::onTimer(float /*dt*/)

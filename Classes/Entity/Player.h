@@ -5,6 +5,11 @@
 #include "Entity/Role.h"
 #include "base/Ref.h"
 #include "base/Vec2.h"
+#include "core/EventAcceleration.h"
+
+namespace engine {
+class Armature;
+}
 
 class AniList;
 class ItemList;
@@ -44,6 +49,9 @@ public:
     Role* getCurrRole() const;
     void releaseMonsterList();
 
+    // A new (autoreleased) armature for an animation id, its export file registered first; null for
+    // an unknown id or when the armature cannot be created (logged).
+    engine::Armature* getAnimationArmature(int aniId) const;
     // The movement to play on the armature of an animation id; "" (logged) for an unknown id.
     std::string getAnimationName(int aniId) const;
 
@@ -74,6 +82,14 @@ public:
     std::string getAdornImg();
     engine::Vec2 getAdornPos();
 
+    // Takes the first reading after a detection starts as the baseline.
+    void useAcc(const engine::Acceleration* reading);
+    // True when the reading's y differs from the baseline's by more than 0.9 (y only); false while
+    // no detection runs.
+    bool isShake(const engine::Acceleration* reading) const;
+    // Ends the detection; the next useAcc takes a new baseline.
+    void stopAcc();
+
     void onTimer(float dt);
 
     ItemList* itemList = nullptr;
@@ -93,6 +109,9 @@ public:
     int boxLossCount = 0;
     int videoFormCount = 0;
     bool dialogPopAdEnabled = true;
+    engine::Acceleration shakeBaseline;
+    // -1.0 while no detection runs.
+    double shakeBaselineTime = -1.0;
     int itemUse[ITEM_USE_COUNT] = {};
     bool videoLocks[VIDEO_LOCK_COUNT] = {};
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Util/Singleton.h"
+
+namespace engine {
+class Scene;
+}
+
+// The four scenes of the game's flow.
+enum ESceneID {
+    SCENE_ID_NONE = 0,
+    SCENE_ID_LOGO = 1,
+    SCENE_ID_HOME = 2,
+    SCENE_ID_SELECT = 3,
+    SCENE_ID_GAME = 4,
+};
+
+// The game controller: the one-time start, the scene switches, and the teardown of the game's
+// managers and the engine's shared services.
+class Morvel : public kesh::Singleton<Morvel, kesh::SingletonBase> {
+    friend class kesh::Singleton<Morvel, kesh::SingletonBase>;
+
+public:
+    // Search paths, first-run settings, then the logo scene.
+    void onGameInit();
+    // Starts the logo scene unless it is current.
+    void onStartGame();
+    // Switches to scene `id` at once; the current scene and unknown ids change nothing on screen.
+    void onStatusChanged(ESceneID id);
+
+    ESceneID currentSceneId = SCENE_ID_NONE;
+    // The running scene of the flow, which forms attach themselves to; owned by the director.
+    engine::Scene* currentScene = nullptr;
+
+private:
+    Morvel();
+    ~Morvel() override;
+
+    void startLogoScene();
+    void show(engine::Scene* scene);
+};

@@ -1,0 +1,6 @@
+#include "GUI/Game/GameScene.h"
+
+bool GameScene::init()
+{
+    return engine::Scene::init();
+}

@@ -1,0 +1,6 @@
+#include "GUI/HomeScene.h"
+
+bool HomeScene::init()
+{
+    return engine::Scene::init();
+}

@@ -1,0 +1,6 @@
+#include "GUI/LogoScene.h"
+
+bool LogoScene::init()
+{
+    return engine::Scene::init();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "scene/Scene.h"
+
+// The logo and loading screen's scene; its form arrives with that screen.
+class LogoScene : public engine::Scene {
+public:
+    ENGINE_CREATE_FUNC(LogoScene)
+    bool init() override;
+
+protected:
+    LogoScene() = default;
+};

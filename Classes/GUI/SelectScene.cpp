@@ -1,0 +1,6 @@
+#include "GUI/SelectScene.h"
+
+bool SelectScene::init()
+{
+    return engine::Scene::init();
+}

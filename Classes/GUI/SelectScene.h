@@ -1,0 +1,13 @@
+#pragma once
+
+#include "scene/Scene.h"
+
+// The patient selection scene; its form arrives with that screen.
+class SelectScene : public engine::Scene {
+public:
+    ENGINE_CREATE_FUNC(SelectScene)
+    bool init() override;
+
+protected:
+    SelectScene() = default;
+};
