@@ -60,7 +60,7 @@ void Morvel::show(engine::Scene* scene)
     if (!scene) return;
     engine::Director* director = engine::Director::getInstance();
     // The first scene is run; every later one replaces the running one at once (no transition).
-    if (director->getRunningScene()) {
+    if (director->getSceneStackSize() > 0) {
         director->replaceScene(scene);
     } else {
         director->runWithScene(scene);

@@ -1,4 +1,4 @@
-#include "GameTestUtil.h"
+#include "game/GameTestUtil.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Entity/ItemList.h"
-#include "GameTestUtil.h"
+#include "game/GameTestUtil.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Entity/MonsterList.h"
-#include "GameTestUtil.h"
+#include "game/GameTestUtil.h"
 
 namespace {
 

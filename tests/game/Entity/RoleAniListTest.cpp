@@ -2,7 +2,7 @@
 
 #include "Entity/AniList.h"
 #include "Entity/RoleList.h"
-#include "GameTestUtil.h"
+#include "game/GameTestUtil.h"
 #include "support/LogCapture.h"
 
 namespace {
