@@ -149,6 +149,9 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
     // The world transform computed by the last visit.
     const AffineTransform& getModelViewTransform() const { return _modelViewTransform; }
+    // Makes the next visit recompute this subtree's world transforms (after it was visited somewhere
+    // else, such as into a render texture).
+    void invalidateTransform() { markTransformDirty(); }
 
     // Actions
     Action* runAction(Action* action);

@@ -1,0 +1,24 @@
+#pragma once
+
+// Reference pictures for rendering tests. A reference is a PNG under tests/engine/render/golden/;
+// a picture matches when every channel of every pixel is within `tolerance` of it. With
+// UPDATE_GOLDEN=1 in the environment the reference is (re)written from the picture instead, to be
+// looked at before it is committed. A mismatch writes the picture beside the build's working directory
+// as "<name>.actual.png" for comparison.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+class Image;
+}
+
+namespace testsupport {
+
+// Full path of a reference, e.g. goldenPath("extras/clip.png").
+std::string goldenPath(const std::string& name);
+
+::testing::AssertionResult matchesGolden(const engine::Image* picture, const std::string& name, int tolerance = 6);
+
+} // namespace testsupport
