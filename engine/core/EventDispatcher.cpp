@@ -316,7 +316,21 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch)
 void EventDispatcher::dispatchClaimedTouch(Touch* touch, EventTouch::EventCode code)
 {
     const bool finishing = code != EventTouch::EventCode::MOVED;
-    std::vector<EventListener*> ordered = collect(EventListener::Type::TOUCH_ONE_BY_ONE);
+    // Usually one listener holds the touch: then no ordering walk is needed.
+    std::vector<EventListener*> ordered;
+    for (EventListener* listener : _listeners) {
+        if (listener->_type == EventListener::Type::TOUCH_ONE_BY_ONE &&
+            static_cast<EventListenerTouchOneByOne*>(listener)->hasClaimed(touch))
+            ordered.push_back(listener);
+    }
+    if (ordered.size() > 1) {
+        ordered = collect(EventListener::Type::TOUCH_ONE_BY_ONE);
+    } else if (!ordered.empty()) {
+        // As in the ordered walk, only the running scene's nodes hear anything.
+        Node* node = ordered.front()->_node;
+        if (node && node->getScene() != Director::getInstance()->getRunningScene()) ordered.clear();
+        for (EventListener* listener : ordered) listener->retain();
+    }
     auto* event = new EventTouch(code, {touch});
     for (EventListener* base : ordered) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);

@@ -19,17 +19,14 @@
 #include <gtest/gtest.h>
 
 #include "base/Rect.h"
+#include "core/Director.h"
 #include "core/EventAcceleration.h"
+#include "core/EventDispatcher.h"
 #include "core/EventKeyboard.h"
 #include "platform/GLView.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
 #include "support/TempDir.h"
-
-namespace engine {
-class Director;
-class EventDispatcher;
-class Node;
-class Scene;
-} // namespace engine
 
 namespace testsupport {
 

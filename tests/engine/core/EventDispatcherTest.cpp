@@ -479,4 +479,21 @@ TEST_F(EventDispatcherTest, ADisabledDispatcherDropsEverything)
     EXPECT_EQ(log, (Log{"N:began", "N:cancelled", "N:began", "N:ended"}));
 }
 
+TEST_F(EventDispatcherTest, ACoveredSceneGoesQuietAndWakesWhenUncovered)
+{
+    addFullScreen(scene(), "below");
+    engine::Scene* cover = engine::Scene::create();
+    addFullScreen(cover, "cover");
+    down(Vec2(5.f, 5.f));
+    director()->pushScene(cover);
+    frames(1);
+    move(Vec2(6.f, 6.f));
+    up(Vec2(6.f, 6.f));
+    tap(Vec2(5.f, 5.f));
+    director()->popScene();
+    frames(1);
+    tap(Vec2(5.f, 5.f));
+    EXPECT_EQ(log, (Log{"below:began", "cover:began", "cover:ended", "below:began", "below:ended"}));
+}
+
 } // namespace
