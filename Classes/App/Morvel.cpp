@@ -11,6 +11,7 @@
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/NotificationCenter.h"
+#include "render/TextureCache.h"
 
 Morvel::Morvel() = default;
 
@@ -23,6 +24,7 @@ Morvel::~Morvel()
     SaveManage::destroyInstance();
 
     engine::ArmatureDataManager::destroyInstance();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::NotificationCenter::destroyInstance();
