@@ -5,7 +5,9 @@
 namespace engine {
 
 // A GL blend factor pair (GL enum values). Pictures are decoded with straight alpha, so the default
-// for everything textured is SRC_ALPHA / ONE_MINUS_SRC_ALPHA.
+// for everything textured is SRC_ALPHA / ONE_MINUS_SRC_ALPHA. With that default the alpha channel of
+// the target blends as ONE / ONE_MINUS_SRC_ALPHA (coverage "over"), so what is drawn into a
+// transparent render target ends up premultiplied; every other pair applies to all four channels.
 struct BlendFunc {
     uint32_t src;
     uint32_t dst;

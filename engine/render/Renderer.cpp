@@ -307,6 +307,11 @@ void Renderer::bindDrawState(Texture2D* texture, ProgramState* state, const Blen
     if (blend != _gl->blend) {
         if (blend == BlendFunc::DISABLE) {
             glDisable(GL_BLEND);
+        } else if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) {
+            // Straight alpha "over": the destination's alpha grows by the source's coverage, so an
+            // opaque frame stays opaque where half-transparent sprites are drawn.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glEnable(GL_BLEND);
             glBlendFunc(blend.src, blend.dst);

@@ -230,12 +230,10 @@ bool ShaderProgram::build()
     _mvpLocation = glGetUniformLocation(program, "u_mvpMatrix");
     _textureLocation = glGetUniformLocation(program, "u_texture");
     // Samplers default to unit 0, but say so for drivers that disagree.
+    // (The program stays current: whoever builds it is about to draw with it.)
     if (_textureLocation >= 0) {
-        GLint current = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
         glUseProgram(program);
         glUniform1i(_textureLocation, 0);
-        glUseProgram(GLuint(current));
     }
     return true;
 }

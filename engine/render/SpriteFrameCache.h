@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class PlistValue;
+class SpriteFrame;
+
+// Named sprite frames, mostly from sheets in the XML property-list layout that sheet packers write
+// (see docs/formats.md, "Sprite sheets"). Frame names are global: a later sheet's frame replaces an
+// earlier one of the same name.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    static void destroyInstance();
+
+    // Reads the sheet (through the search paths) and its texture (metadata textureFileName, relative
+    // to the sheet; else the sheet's name with .png). A sheet that cannot be read, names no usable
+    // texture or has no frames dictionary logs why and adds nothing; a single bad frame entry logs its
+    // name and is skipped. Loading the same file again does nothing.
+    void addSpriteFramesWithFile(const std::string& plist);
+    // The same, with the texture named by the caller.
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Removes the frames that the file added (those since replaced by another sheet stay).
+    void removeSpriteFramesFromFile(const std::string& plist);
+
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // Null when there is no such frame (no log: callers that need it say so).
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeSpriteFrameByName(const std::string& name);
+    void removeUnusedSpriteFrames();
+    void removeSpriteFrames();
+    size_t getSpriteFrameCount() const { return _frames.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    ~SpriteFrameCache();
+    void load(const std::string& plist, const std::string* textureFile);
+    bool addFramesFromDictionary(const PlistValue& root, const std::string& sheetPath,
+                                 const std::string& texturePath, std::vector<std::string>& added);
+
+    std::unordered_map<std::string, SpriteFrame*> _frames;
+    struct Sheet {
+        std::string texturePath;
+        std::vector<std::string> frames;
+    };
+    // By full sheet path.
+    std::unordered_map<std::string, Sheet> _sheets;
+};
+
+} // namespace engine
