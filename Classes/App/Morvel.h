@@ -7,7 +7,7 @@ class Scene;
 }
 
 // The four scenes of the game's flow.
-enum ESceneID {
+enum ESceneID : int {
     SCENE_ID_NONE = 0,
     SCENE_ID_LOGO = 1,
     SCENE_ID_HOME = 2,

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game's own settings, by id; SaveMapping turns an id into its key in the settings store.
-enum SAVE_ID {
+enum SAVE_ID : int {
     IS_GAME_INIT = 0,
     IS_SOUND_ON = 1,
     CURR_ROLE = 2,

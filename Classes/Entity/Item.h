@@ -19,7 +19,7 @@ using EGameItemHitProcessId = int;
 using ERoleExpression = int;
 
 // Indices into Item::aniIds.
-enum EItemAniType {
+enum EItemAniType : int {
     ITEM_ANI_TOUCH = 0,
     ITEM_ANI_TRIGGER = 1,
     ITEM_ANI_HIT = 2,
@@ -27,7 +27,7 @@ enum EItemAniType {
 };
 
 // Indices into Item::soundIds.
-enum EItemSoundType {
+enum EItemSoundType : int {
     ITEM_SOUND_TOUCH = 0,
     ITEM_SOUND_HIT = 1,
     ITEM_SOUND_TRIGGER = 2,

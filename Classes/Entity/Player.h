@@ -17,7 +17,7 @@ class MonsterList;
 class RoleList;
 
 // How far a tool has got in the current treatment.
-enum EItemUseType {
+enum EItemUseType : int {
     ITEM_USE_NONE = 0,
     ITEM_USE_USING = 1,
     ITEM_USE_DONE = 2,
