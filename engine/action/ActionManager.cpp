@@ -39,6 +39,11 @@ struct ActionManager::Impl {
     std::vector<Entry*> spare;
     unsigned pass = 1;
     bool updating = false;
+    // Entries emptied since the list was last swept (swept at the start of the next pass).
+    size_t deadEntries = 0;
+    // The action being stepped: if it is removed meanwhile, its release waits for the step to end.
+    Action* stepping = nullptr;
+    bool steppingRemoved = false;
 
     ~Impl()
     {
@@ -66,14 +71,16 @@ struct ActionManager::Impl {
         entry->slots[index].action = nullptr;
         markDirty(entry);
         action->stop();
-        action->release();
+        if (action == stepping)
+            steppingRemoved = true;
+        else
+            action->release();
     }
 
     // Drops emptied slots and entries left with no actions; releasing may free nodes and actions.
     void compact()
     {
         std::vector<Node*> released;
-        bool lostEntries = false;
         for (size_t i = 0; i < dirty.size(); ++i) {
             Entry* entry = dirty[i];
             entry->dirty = false;
@@ -84,19 +91,24 @@ struct ActionManager::Impl {
                 byTarget.erase(entry->target);
                 released.push_back(entry->target);
                 entry->target = nullptr;
-                lostEntries = true;
+                ++deadEntries;
             }
         }
         dirty.clear();
-        if (lostEntries) {
-            auto gone = [this](Entry* entry) {
-                if (entry->target) return false;
-                spare.push_back(entry);
-                return true;
-            };
-            entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
-        }
+        // Sweeping the list is linear; doing it once a frame keeps removing many nodes linear too.
+        if (!updating && deadEntries > entries.size() / 2) sweep();
         for (Node* node : released) node->release();
+    }
+
+    void sweep()
+    {
+        deadEntries = 0;
+        auto gone = [this](Entry* entry) {
+            if (entry->target) return false;
+            spare.push_back(entry);
+            return true;
+        };
+        entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
     }
 
     void settle()
@@ -205,6 +217,7 @@ void ActionManager::removeAllActions()
     // Index loop: stopping an action may add or remove entries.
     for (size_t e = 0; e < _impl->entries.size(); ++e) {
         Entry* entry = _impl->entries[e];
+        if (!entry->target) continue;
         for (size_t i = 0; i < entry->slots.size(); ++i) {
             if (entry->slots[i].action) _impl->clearSlot(entry, i);
         }
@@ -251,25 +264,29 @@ void ActionManager::update(float dt)
 {
     Impl& m = *_impl;
     if (m.updating) return;
+    if (m.deadEntries > 0) m.sweep();
     ++m.pass;
     m.updating = true;
     // Index loops: actions may add targets and actions (appended, skipped by their pass stamp) and
     // remove any of them (slots are emptied now and compacted after the pass).
     for (size_t e = 0; e < m.entries.size(); ++e) {
         Entry* entry = m.entries[e];
-        if (entry->paused) continue;
+        if (entry->paused || !entry->target) continue;
         for (size_t i = 0; i < entry->slots.size(); ++i) {
             Slot& slot = entry->slots[i];
             Action* action = slot.action;
             if (!action || slot.addedInPass == m.pass) continue;
             const float stepDt = slot.stepped ? dt : 0.f;
             slot.stepped = true;
-            action->retain();
+            m.stepping = action;
             action->step(stepDt);
             // The slot list may have grown (reallocated) during the step.
-            Slot& after = entry->slots[i];
-            if (after.action == action && action->isDone()) m.clearSlot(entry, i);
-            action->release();
+            if (entry->slots[i].action == action && action->isDone()) m.clearSlot(entry, i);
+            m.stepping = nullptr;
+            if (m.steppingRemoved) {
+                m.steppingRemoved = false;
+                action->release();
+            }
             if (entry->paused) break;
         }
     }

@@ -67,6 +67,12 @@ void ActionInterval::startWithTarget(Node* target)
     FiniteTimeAction::startWithTarget(target);
     _elapsed = 0.f;
     _advanced = false;
+    _inverseDuration = _duration > 0.f ? 1.f / _duration : 0.f;
+}
+
+bool ActionInterval::clockReachedEnd() const
+{
+    return _advanced && _elapsed + kTimeEpsilon >= _duration;
 }
 
 void ActionInterval::step(float dt)
@@ -76,10 +82,10 @@ void ActionInterval::step(float dt)
         _advanced = true;
     }
     float t;
-    if (isDone())
+    if (clockReachedEnd())
         t = 1.f;
     else if (_duration > 0.f)
-        t = clamp01(_elapsed / _duration);
+        t = clamp01(_elapsed * _inverseDuration);
     else
         t = 0.f;
     update(t);
@@ -87,7 +93,7 @@ void ActionInterval::step(float dt)
 
 bool ActionInterval::isDone() const
 {
-    return _advanced && _elapsed + kTimeEpsilon >= _duration;
+    return clockReachedEnd();
 }
 
 ActionInterval* ActionInterval::reverse() const
@@ -454,21 +460,28 @@ DelayTime* DelayTime::reverse() const
 
 // ---- sequence ----
 
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
-    : ActionInterval(0.f), _actions(retainAll(actions, "Sequence"))
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0.f)
 {
     float end = 0.f;
-    _ends.reserve(_actions.size());
-    for (const FiniteTimeAction* action : _actions) {
+    for (FiniteTimeAction* action : retainAll(actions, "Sequence")) {
         end += action->getDuration();
-        _ends.push_back(end);
+        const float length = action->getDuration();
+        _parts.push_back(Part{action, end, length, length > 0.f ? 1.f / length : 0.f, action->isInstant()});
     }
     _duration = end;
 }
 
 Sequence::~Sequence()
 {
-    for (FiniteTimeAction* action : _actions) action->release();
+    for (const Part& part : _parts) part.action->release();
+}
+
+std::vector<FiniteTimeAction*> Sequence::actions() const
+{
+    std::vector<FiniteTimeAction*> list;
+    list.reserve(_parts.size());
+    for (const Part& part : _parts) list.push_back(part.action);
+    return list;
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
@@ -485,7 +498,7 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::stop()
 {
-    if (_nextStarted && _next < _actions.size()) _actions[_next]->stop();
+    if (_nextStarted && _next < _parts.size()) _parts[_next].action->stop();
     _nextStarted = false;
     ActionInterval::stop();
 }
@@ -497,23 +510,22 @@ void Sequence::update(float t)
     const bool advanced = t > 0.f || _advanced;
     const float now = t >= 1.f ? _duration : t * _duration;
     Node* const target = _target;
-    while (_next < _actions.size() && _target == target) {
-        FiniteTimeAction* action = _actions[_next];
+    while (_next < _parts.size()) {
+        const Part& part = _parts[_next];
         if (!_nextStarted) {
-            action->startWithTarget(target);
+            part.action->startWithTarget(target);
             _nextStarted = true;
         }
-        const float end = _ends[_next];
-        const float length = action->getDuration();
-        const bool ends = action->isInstant() || (advanced && (now + kTimeEpsilon >= end || t >= 1.f));
+        const bool ends = part.instant || (advanced && (now + kTimeEpsilon >= part.end || t >= 1.f));
         if (!ends) {
-            action->update(length > 0.f ? clamp01((now - (end - length)) / length) : 0.f);
+            const float start = part.end - part.length;
+            part.action->update(clamp01((now - start) * part.inverseLength));
             return;
         }
-        action->update(1.f);
+        part.action->update(1.f);
         // A call may have stopped the whole sequence (its node's actions were stopped).
         if (_target != target) return;
-        action->stop();
+        part.action->stop();
         _nextStarted = false;
         ++_next;
     }
@@ -521,20 +533,20 @@ void Sequence::update(float t)
 
 bool Sequence::isDone() const
 {
-    return _next >= _actions.size() || ActionInterval::isDone();
+    return _next >= _parts.size() || clockReachedEnd();
 }
 
 Sequence* Sequence::clone() const
 {
-    return create(cloneAll(_actions));
+    return create(cloneAll(actions()));
 }
 
 Sequence* Sequence::reverse() const
 {
     std::vector<FiniteTimeAction*> reversed;
-    reversed.reserve(_actions.size());
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
-        FiniteTimeAction* back = (*it)->reverse();
+    reversed.reserve(_parts.size());
+    for (auto it = _parts.rbegin(); it != _parts.rend(); ++it) {
+        FiniteTimeAction* back = it->action->reverse();
         if (!back) return nullptr;
         reversed.push_back(back);
     }
@@ -686,7 +698,7 @@ void Repeat::update(float t)
 
 bool Repeat::isDone() const
 {
-    return _completed >= _times || ActionInterval::isDone();
+    return _completed >= _times || clockReachedEnd();
 }
 
 Repeat* Repeat::clone() const

@@ -24,8 +24,11 @@ public:
 
 protected:
     explicit ActionInterval(float duration);
+    bool clockReachedEnd() const;
 
     float _elapsed = 0.f;
+    // Cached at start: a frame step multiplies instead of dividing.
+    float _inverseDuration = 0.f;
     bool _advanced = false;
 };
 
@@ -222,15 +225,22 @@ public:
     bool isDone() const override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
-    size_t getActionCount() const { return _actions.size(); }
+    size_t getActionCount() const { return _parts.size(); }
 
 protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
+    std::vector<FiniteTimeAction*> actions() const;
 
-    std::vector<FiniteTimeAction*> _actions;
-    // End time of each action, from the start of the sequence.
-    std::vector<float> _ends;
+    // Everything the frame step needs about a part, in one array.
+    struct Part {
+        FiniteTimeAction* action;
+        float end; // from the start of the sequence
+        float length;
+        float inverseLength; // 0 for empty parts
+        bool instant;
+    };
+    std::vector<Part> _parts;
     size_t _next = 0;
     bool _nextStarted = false;
 };

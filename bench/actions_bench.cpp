@@ -1,0 +1,172 @@
+// One frame of timers and actions for many nodes, next to the plain loop that does the same
+// arithmetic on bare structs (the floor), with the heap allocations of a steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "action/IntervalActions.h"
+#include "core/Director.h"
+#include "core/Scheduler.h"
+#include "platform/NullGLView.h"
+#include "scene/Scene.h"
+
+// The replacement pairs below are matched (malloc with free); GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+} // namespace
+
+// Counting global allocation functions: every heap allocation in the process passes here.
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+using namespace engine;
+
+static int kNodes = 10000;
+constexpr float kFrame = 1.f / 60.f;
+
+void BM_ActionsFrame(benchmark::State& state)
+{
+    Director::destroyInstance();
+    Director* director = Director::getInstance();
+    director->setGLView(NullGLView::create(640, 960));
+    director->runWithScene(Scene::create());
+    director->stepFrame(0.f);
+    Scene* scene = director->getRunningScene();
+    for (int i = 0; i < kNodes; ++i) {
+        Node* node = Node::create();
+        node->setPosition(static_cast<float>(i % 640), static_cast<float>(i / 640));
+        scene->addChild(node);
+        node->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(0.5f, Vec2(10.f, 0.f)), MoveBy::create(0.5f, Vec2(-10.f, 0.f)))));
+    }
+    director->stepFrame(kFrame); // first steps, pool drain
+    Scheduler* scheduler = director->getScheduler();
+    for (int i = 0; i < 120; ++i) scheduler->update(kFrame); // past a few round restarts
+
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        scheduler->update(kFrame);
+        benchmark::ClobberMemory();
+    }
+    const long long allocations = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["per_action"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * kNodes);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
+
+// The same motion without the engine: two linear legs of 0.5 s, restarted with the leftover time.
+struct PlainMover {
+    float x, y;
+    float startX, startY;
+    float elapsed;
+    int leg;
+};
+
+void BM_PlainLoopFloor(benchmark::State& state)
+{
+    std::vector<PlainMover> movers(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+        const float x = static_cast<float>(i % 640), y = static_cast<float>(i / 640);
+        movers[static_cast<size_t>(i)] = {x, y, x, y, 0.f, 0};
+    }
+    const float legDelta[2] = {10.f, -10.f};
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        for (PlainMover& m : movers) {
+            m.elapsed += kFrame;
+            if (m.elapsed >= 0.5f) {
+                m.elapsed -= 0.5f;
+                m.startX += legDelta[m.leg];
+                m.leg ^= 1;
+            }
+            const float t = m.elapsed / 0.5f;
+            m.x = m.startX + legDelta[m.leg] * t;
+            m.y = m.startY;
+        }
+        benchmark::DoNotOptimize(movers.data());
+        benchmark::ClobberMemory();
+    }
+    const long long allocations = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["per_action"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * kNodes);
+}
+BENCHMARK(BM_PlainLoopFloor)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* n = std::getenv("NODES")) kNodes = std::atoi(n);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
