@@ -11,6 +11,7 @@
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/NotificationCenter.h"
+#include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 
 Morvel::Morvel() = default;
@@ -24,6 +25,8 @@ Morvel::~Morvel()
     SaveManage::destroyInstance();
 
     engine::ArmatureDataManager::destroyInstance();
+    // Frames hold their textures, so they go first.
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "render/SpriteFrameCache.h"
+
 std::vector<std::string> Utils::SplitString(std::string text, std::string sep)
 {
     std::vector<std::string> pieces;
@@ -39,4 +41,11 @@ std::vector<int> Utils::SplitStringToInt(std::string text, std::string sep)
         }
     }
     return values;
+}
+
+engine::SpriteFrame* Utils::getSpriteFrame(std::string name)
+{
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name)) return frame;
+    return cache->getSpriteFrameByName("chuangketie_bg_01.png");
 }

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class SpriteFrame;
+}
+
 // Parsing helpers for the list-valued fields of the configuration files, written as {a,b,c}.
 class Utils {
 public:
@@ -14,4 +18,7 @@ public:
     // SplitString, then each piece read as "%d" does: leading blanks skipped, trailing characters
     // ignored. A piece with no number reads as 0; values beyond int saturate.
     static std::vector<int> SplitStringToInt(std::string text, std::string sep);
+
+    // The sprite frame of that name, else the frame "chuangketie_bg_01.png", else null.
+    static engine::SpriteFrame* getSpriteFrame(std::string name);
 };
