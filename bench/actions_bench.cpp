@@ -120,6 +120,39 @@ void BM_ActionsFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
 
+// Timers alone: every node has an every-frame update and a 0.25 s interval timer.
+void BM_TimersFrame(benchmark::State& state)
+{
+    Director::destroyInstance();
+    Director* director = Director::getInstance();
+    director->setGLView(NullGLView::create(640, 960));
+    director->runWithScene(Scene::create());
+    director->stepFrame(0.f);
+    Scene* scene = director->getRunningScene();
+    long long ticks = 0;
+    for (int i = 0; i < kNodes; ++i) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        node->schedule([&ticks](float) { ++ticks; }, "frame");
+        node->schedule([&ticks](float) { ticks += 2; }, 0.25f, "quarter");
+    }
+    director->stepFrame(kFrame);
+    Scheduler* scheduler = director->getScheduler();
+    for (int i = 0; i < 60; ++i) scheduler->update(kFrame);
+
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        scheduler->update(kFrame);
+        benchmark::DoNotOptimize(ticks);
+    }
+    const long long allocations = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kNodes * 2);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_TimersFrame)->Unit(benchmark::kMicrosecond);
+
 // The same motion without the engine: two linear legs of 0.5 s, restarted with the leftover time.
 struct PlainMover {
     float x, y;

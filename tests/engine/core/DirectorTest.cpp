@@ -196,19 +196,39 @@ TEST_F(DirectorTest, PauseFreezesTimersAndActionsButFramesGoOn)
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.5f);
 }
 
+// Counts its own destruction.
+class Mortal : public Node {
+public:
+    static Mortal* create(int* deaths)
+    {
+        auto* node = new Mortal();
+        node->_deaths = deaths;
+        node->autorelease();
+        return node;
+    }
+    ~Mortal() override { ++*_deaths; }
+
+private:
+    int* _deaths = nullptr;
+};
+
 TEST_F(DirectorTest, AnObjectNobodyRetainsIsFreedAtTheEndOfTheFrame)
 {
     director->runWithScene(scene("A"));
     director->stepFrame(0.f);
-    Node* kept = Node::create();
-    Node* dropped = Node::create();
+    int deaths = 0;
+    Mortal::create(&deaths);                                      // dropped
+    director->getRunningScene()->addChild(Mortal::create(&deaths)); // attached
+    Mortal* kept = Mortal::create(&deaths);
     kept->retain();
-    director->getRunningScene()->addChild(Node::create());
-    EXPECT_TRUE(AutoreleasePool::getInstance().contains(dropped));
-    director->stepFrame(0.f);
-    EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
+    EXPECT_EQ(deaths, 0);
+    director->stepFrame(1.f / 60);
+    EXPECT_EQ(deaths, 1);
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
+    EXPECT_EQ(deaths, 2);
+    director->getRunningScene()->removeAllChildren();
+    EXPECT_EQ(deaths, 3);
 }
 
 TEST_F(DirectorTest, DestroyInstanceLetsGoOfScenesTimersAndActions)
