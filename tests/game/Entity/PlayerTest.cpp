@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/ItemList.h"
@@ -16,6 +17,7 @@
 #include "core/NotificationCenter.h"
 #include "game/GameTestUtil.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -296,6 +298,33 @@ TEST_F(PlayerTest, AnimationIdsBecomeArmaturesAndMovementNames)
     EXPECT_EQ("", player->getAnimationName(999));
     EXPECT_EQ(nullptr, player->getAnimationArmature(404));
     EXPECT_TRUE(log.containsError({"Classes/Entity/Player function:getAnimationArmature line:"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayerWithoutConfiguration, MissingFilesGiveEmptyListsAndNamedErrors)
+{
+    testsupport::TempDir empty;
+    engine::FileUtils::getInstance()->setSearchPaths({empty.path()});
+    testsupport::LogCapture log;
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    ASSERT_NE(nullptr, player);
+    EXPECT_TRUE(player->itemList->getItems().empty());
+    EXPECT_TRUE(player->aniList->getAnis().empty());
+    EXPECT_EQ(nullptr, player->getCurrRole());
+    EXPECT_EQ(nullptr, player->getAnimationArmature(101));
+    player->monsterList->initMonsterList();
+    EXPECT_EQ(nullptr, player->monsterList->getMonsterType(-1));
+    for (const char* file :
+         {"Config/Item.json", "Config/Ani.json", "Config/Role.json", "Config/Monster0.json"}) {
+        EXPECT_TRUE(log.containsError({"JsonReader", file})) << file;
+    }
+    EntityMgr::destroyInstance();
+    ConfigDataCenter::destroyInstance();
+    JsonReader::destroyInstance();
+    engine::FileUtils::destroyInstance();
 }
 
 } // namespace
