@@ -1,0 +1,310 @@
+#include "scene/RenderTexture.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "render/GLContextState.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr int MAX_SIDE = 8192;
+
+Renderer* currentRenderer()
+{
+    return Director::getInstance()->getRenderer();
+}
+
+bool hasExtension(const char* name)
+{
+    const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!list) return false;
+    const size_t length = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, bool depthStencil)
+{
+    auto* texture = new (std::nothrow) RenderTexture();
+    if (texture && texture->initWithWidthAndHeight(width, height, format, depthStencil)) {
+        texture->autorelease();
+        return texture;
+    }
+    delete texture;
+    return nullptr;
+}
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat format, bool depthStencil)
+{
+    if (!Node::init()) return false;
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
+        ENGINE_LOG_ERROR("RenderTexture: size %dx%d is not usable", width, height);
+        return false;
+    }
+    if (format == PixelFormat::RGB888) {
+        // Not colour-renderable everywhere; RGBA holds the same colours.
+        ENGINE_LOG("RenderTexture: RGB888 is drawn as RGBA8888");
+        format = PixelFormat::RGBA8888;
+    }
+    _width = width;
+    _height = height;
+    _format = format;
+    _depthStencil = depthStencil;
+    _texture = Texture2D::createEmpty(width, height, format);
+    if (!_texture) return false;
+    _texture->retain();
+
+    _sprite = Sprite::createWithTexture(_texture);
+    if (!_sprite) return false;
+    // What is drawn into the texture carries its alpha in the colour already.
+    _sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    _sprite->setFlippedY(true);
+    setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _sprite->setPosition(Vec2(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f));
+    addChild(_sprite);
+    return true;
+}
+
+RenderTexture::~RenderTexture()
+{
+    if (_drawing) ENGINE_LOG_ERROR("RenderTexture: destroyed between begin and end");
+    deleteFramebuffer();
+    safeRelease(_texture);
+}
+
+bool RenderTexture::ensureFramebuffer()
+{
+    if (!GLContextState::isReady() || !_texture) return false;
+    if (_framebuffer && _generation == GLContextState::generation()) return true;
+    // Names from an older context went with it.
+    _framebuffer = 0;
+    _renderbuffers[0] = _renderbuffers[1] = 0;
+
+    const GLuint colour = _texture->getName();
+    if (!colour) return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    GLuint renderbuffers[2] = {0, 0};
+    if (_depthStencil) {
+        if (hasExtension("GL_OES_packed_depth_stencil")) {
+            glGenRenderbuffers(1, renderbuffers);
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
+        } else {
+            glGenRenderbuffers(2, renderbuffers);
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _width, _height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, _width, _height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        ENGINE_LOG_ERROR("RenderTexture: framebuffer of %dx%d is incomplete (0x%04x)", _width, _height, status);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(2, renderbuffers);
+        return false;
+    }
+    _framebuffer = framebuffer;
+    _renderbuffers[0] = renderbuffers[0];
+    _renderbuffers[1] = renderbuffers[1];
+    _generation = GLContextState::generation();
+    return true;
+}
+
+void RenderTexture::deleteFramebuffer()
+{
+    if (_framebuffer && GLContextState::isReady() && _generation == GLContextState::generation()) {
+        const GLuint framebuffer = _framebuffer;
+        glDeleteFramebuffers(1, &framebuffer);
+        const GLuint renderbuffers[2] = {_renderbuffers[0], _renderbuffers[1]};
+        glDeleteRenderbuffers(2, renderbuffers);
+    }
+    _framebuffer = 0;
+    _renderbuffers[0] = _renderbuffers[1] = 0;
+}
+
+void RenderTexture::begin()
+{
+    if (_drawing) {
+        ENGINE_LOG_ERROR("RenderTexture: begin called twice without end");
+        return;
+    }
+    _drawing = true;
+    Renderer* renderer = currentRenderer();
+    if (!renderer) return;
+    RenderTarget target;
+    const bool ready = ensureFramebuffer();
+    target.framebuffer = _framebuffer;
+    // A framebuffer that could not be made draws nowhere rather than onto the screen.
+    target.viewport = ready ? Rect(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height)) : Rect();
+    target.projectionSize = Size(static_cast<float>(_width), static_cast<float>(_height));
+    renderer->pushRenderTarget(target);
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a)
+{
+    beginWithClear(r, g, b, a, 1.f, 0);
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a, float depth, int stencil)
+{
+    const bool wasDrawing = _drawing;
+    begin();
+    if (wasDrawing) return;
+    Renderer* renderer = currentRenderer();
+    if (renderer && _framebuffer) renderer->addClear(true, _depthStencil, _depthStencil, Color4F(r, g, b, a), depth, stencil);
+}
+
+void RenderTexture::end()
+{
+    if (!_drawing) {
+        ENGINE_LOG_ERROR("RenderTexture: end called without begin");
+        return;
+    }
+    _drawing = false;
+    if (Renderer* renderer = currentRenderer()) renderer->popRenderTarget();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a)
+{
+    if (_drawing) {
+        if (Renderer* renderer = currentRenderer(); renderer && _framebuffer)
+            renderer->addClear(true, _depthStencil, _depthStencil, Color4F(r, g, b, a));
+        return;
+    }
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void RenderTexture::visitNode(Node* node)
+{
+    if (!node) return;
+    if (!_drawing) {
+        ENGINE_LOG_ERROR("RenderTexture: visitNode outside begin and end");
+        return;
+    }
+    Renderer* renderer = currentRenderer();
+    if (!renderer) return;
+    node->visit(renderer, AffineTransform::identity(), VISIT_TRANSFORM_DIRTY);
+    // Its cached world transforms now describe the texture; a node that also stands in the scene
+    // must recompute them there.
+    node->invalidateTransform();
+}
+
+bool RenderTexture::readPixels(Image* into, bool flipToUpright)
+{
+    if (!ensureFramebuffer()) return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (_format == PixelFormat::RGB565) {
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    }
+    if (!into->initWithRawRGBA(_width, _height, pixels.data())) return false;
+    // GL's first row is the bottom one.
+    if (flipToUpright) into->flipVertically();
+    return true;
+}
+
+Image* RenderTexture::newImage(bool flipToUpright)
+{
+    if (_drawing) {
+        ENGINE_LOG_ERROR("RenderTexture: newImage between begin and end");
+        return nullptr;
+    }
+    if (!GLContextState::isReady()) {
+        ENGINE_LOG_ERROR("RenderTexture: newImage needs a GL context");
+        return nullptr;
+    }
+    if (Renderer* renderer = currentRenderer()) renderer->flush();
+    Image* image = Image::create();
+    if (!image || !readPixels(image, flipToUpright)) {
+        ENGINE_LOG_ERROR("RenderTexture: reading %dx%d pixels back failed", _width, _height);
+        return nullptr;
+    }
+    return image;
+}
+
+std::string RenderTexture::resolveSavePath(const std::string& name)
+{
+    if (name.empty()) return "";
+    const size_t lastSlash = name.rfind('/');
+    if (name[0] == '/' && lastSlash != 0) return name;
+    const std::string relative = name[0] == '/' ? name.substr(1) : name;
+    if (relative.empty() || relative.back() == '/') return "";
+    size_t start = 0;
+    while (start <= relative.size()) {
+        const size_t end = relative.find('/', start);
+        const std::string part = relative.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..") return "";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return FileUtils::getInstance()->getWritablePath() + relative;
+}
+
+bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallback callback)
+{
+    const std::string path = resolveSavePath(name);
+    if (path.empty()) {
+        ENGINE_LOG_ERROR("RenderTexture: cannot save under the name \"%s\"", name.c_str());
+        return false;
+    }
+    Renderer* renderer = currentRenderer();
+    if (!renderer || !GLContextState::isReady()) {
+        ENGINE_LOG_ERROR("RenderTexture: saving \"%s\" needs a GL context", path.c_str());
+        return false;
+    }
+    const size_t folderEnd = path.rfind('/');
+    if (folderEnd != std::string::npos && folderEnd > 0) FileUtils::getInstance()->createDirectory(path.substr(0, folderEnd));
+
+    // Kept alive until the frame that writes the file.
+    retain();
+    renderer->addAfterFrameCallback([this, path, isRGBA, callback] {
+        bool saved = false;
+        auto* image = new (std::nothrow) Image();
+        if (image && readPixels(image, true)) saved = image->saveToFile(path, isRGBA);
+        if (image) image->release();
+        if (saved) {
+            ENGINE_LOG("RenderTexture: saved %s", path.c_str());
+        } else {
+            ENGINE_LOG_ERROR("RenderTexture: could not write \"%s\"", path.c_str());
+        }
+        if (callback) callback(this, path, saved);
+        release();
+    });
+    return true;
+}
+
+} // namespace engine
