@@ -134,6 +134,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     ENGINE_ASSERT(action != nullptr, "addAction: action is null");
     ENGINE_ASSERT(target != nullptr, "addAction: target is null");
     if (!action || !target) return;
+    // One action object runs on one node at a time; restarting it here would corrupt the other run.
+    if (Entry* other = _impl->find(action->getOriginalTarget())) {
+        for (const Slot& slot : other->slots) {
+            if (slot.action == action) {
+                ENGINE_LOG_ERROR("addAction: the action is already running on a node; run a clone instead");
+                return;
+            }
+        }
+    }
 
     Entry* entry = _impl->find(target);
     if (!entry) {
@@ -149,12 +158,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         target->retain();
         _impl->byTarget.emplace(target, entry);
         _impl->entries.push_back(entry);
-    }
-    for (const Slot& slot : entry->slots) {
-        if (slot.action == action) {
-            ENGINE_LOG_ERROR("addAction: the action is already running on this node");
-            return;
-        }
     }
     action->retain();
     entry->slots.push_back(Slot{action, _impl->pass, false});

@@ -7,6 +7,7 @@
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
 #include "core/Scheduler.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -270,6 +271,23 @@ TEST_F(ActionTest, BadArgumentsGiveNullNotACrash)
     ASSERT_NE(withHole, nullptr);
     EXPECT_EQ(withHole->getActionCount(), 2u);
     EXPECT_NEAR(withHole->getDuration(), 0.3f, 1e-6);
+}
+
+TEST_F(ActionTest, OneActionObjectCannotRunOnTwoNodesAtOnce)
+{
+    testsupport::LogCapture capture;
+    Node* other = Node::create();
+    scene->addChild(other);
+    MoveBy* move = MoveBy::create(1.f, Vec2(100.f, 0.f));
+    node->runAction(move);
+    other->runAction(move);
+    node->runAction(move);
+    EXPECT_TRUE(capture.containsError({"already running"}));
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    frames(1);
+    advanceClock(0.f, 0.5f);
+    EXPECT_NEAR(node->getPositionX(), 50.f, 1e-3);
 }
 
 } // namespace
