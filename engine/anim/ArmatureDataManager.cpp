@@ -3,6 +3,7 @@
 #include "anim/ArmatureFileReader.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -83,8 +84,13 @@ void ArmatureDataManager::removeArmatureData(const std::string& name)
 
 void ArmatureDataManager::loadSheet(const std::string& sheet, const std::string& file)
 {
-    (void)sheet;
-    (void)file;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (frames->isSpriteFramesWithFileLoaded(sheet)) return;
+    if (!FileUtils::getInstance()->isFileExist(sheet)) {
+        ENGINE_LOG_ERROR("ArmatureDataManager: %s: sheet '%s' not found", file.c_str(), sheet.c_str());
+        return;
+    }
+    frames->addSpriteFramesWithFile(sheet);
 }
 
 } // namespace engine

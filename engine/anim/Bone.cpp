@@ -4,20 +4,21 @@
 
 #include "anim/Armature.h"
 #include "base/Log.h"
+#include "render/SpriteFrameCache.h"
+#include "scene/Sprite.h"
 
 namespace engine {
 
 namespace {
 
+// A missing frame logs and shows the fallback picture, so a broken sheet is easy to spot.
 Node* createDisplayNode(const std::string& boneName, const DisplayData& display)
 {
-    Node* node = Node::create();
-    if (!node) {
+    if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(display.frameName))
         ENGINE_LOG_ERROR("Bone '%s': sprite frame '%s' not found", boneName.c_str(), display.frameName.c_str());
-        return nullptr;
-    }
-    node->setName(display.frameName);
-    return node;
+    Sprite* sprite = Sprite::createWithSpriteFrameName(display.frameName);
+    if (sprite) sprite->setName(display.frameName);
+    return sprite;
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "anim/SkeletonJsonReader.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/SpriteFrame.h"
+#include "render/TextureCache.h"
+#include "scene/Sprite.h"
 
 namespace engine {
 
@@ -106,6 +109,15 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
                 key.y *= scale;
             }
 
+    // Page pictures sit next to the atlas.
+    for (const TextAtlas::Page& page : _atlas.getPages()) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(directoryOf(atlasFile) + page.file);
+        if (!texture)
+            ENGINE_LOG_ERROR("SkeletonNode: %s: page picture '%s' could not be read", atlasFile.c_str(),
+                             page.file.c_str());
+        _pageTextures.push_back(texture);
+    }
+
     _attachments.resize(_data->slots.size());
     for (size_t slot = 0; slot < _data->slots.size(); ++slot) {
         for (auto& entry : _data->attachments[slot]) {
@@ -144,14 +156,25 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
 
 Node* SkeletonNode::makeRegionSprite(const TextAtlas::Region& region, const std::string& atlasFile)
 {
-    (void)atlasFile;
-    (void)directoryOf;
-    Node* node = Node::create();
-    if (!node) return nullptr;
-    node->setName(region.name);
-    node->setContentSize(Size(static_cast<float>(region.originalWidth), static_cast<float>(region.originalHeight)));
-    node->setAnchorPoint(Vec2(0.5f, 0.5f));
-    return node;
+    if (region.page < 0 || region.page >= static_cast<int>(_pageTextures.size())) return nullptr;
+    Texture2D* texture = _pageTextures[region.page];
+    if (!texture) texture = TextureCache::getInstance()->getFallbackTexture();
+    const float w = static_cast<float>(region.width), h = static_cast<float>(region.height);
+    const Size original(static_cast<float>(region.originalWidth), static_cast<float>(region.originalHeight));
+    // The atlas measures the trimmed part from the original's bottom-left; frames from centre to centre.
+    const Vec2 offset(static_cast<float>(region.offsetX) + (w - original.width) * 0.5f,
+                      static_cast<float>(region.offsetY) + (h - original.height) * 0.5f);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(
+        texture, Rect(static_cast<float>(region.x), static_cast<float>(region.y), w, h), region.rotated, offset,
+        original);
+    Sprite* sprite = frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
+    if (!sprite) {
+        ENGINE_LOG_ERROR("SkeletonNode: %s: region '%s' could not be made into a sprite", atlasFile.c_str(),
+                         region.name.c_str());
+        return nullptr;
+    }
+    sprite->setName(region.name);
+    return sprite;
 }
 
 SkeletonNode::Track* SkeletonNode::track(int index, bool create)

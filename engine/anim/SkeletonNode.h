@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 struct SkeletonEvent {
     std::string name;
     int intValue = 0;
@@ -106,6 +108,7 @@ private:
 
     std::shared_ptr<SkeletonData> _data;
     TextAtlas _atlas;
+    std::vector<Texture2D*> _pageTextures; // held by the texture cache; null where a page is missing
     std::vector<BonePose> _bones;
     std::vector<std::string> _slotAttachments;
     std::vector<std::map<std::string, Attachment>> _attachments; // per slot

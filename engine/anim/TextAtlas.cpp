@@ -56,8 +56,8 @@ bool TextAtlas::parse(const std::string& text, std::string& error)
 
     auto finishRegion = [&]() {
         if (region && !origSeen) {
-            region->originalWidth = region->rotated ? region->height : region->width;
-            region->originalHeight = region->rotated ? region->width : region->height;
+            region->originalWidth = region->width;
+            region->originalHeight = region->height;
         }
     };
     auto fail = [&](const std::string& why) {

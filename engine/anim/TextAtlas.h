@@ -16,7 +16,7 @@ public:
         std::string name;
         int page = 0;
         int x = 0, y = 0;         // top-left in the page, pixels
-        int width = 0, height = 0; // as stored (before turning back a rotated region)
+        int width = 0, height = 0; // upright; a rotated region covers height x width page pixels
         bool rotated = false;      // stored turned 90 degrees clockwise
         int originalWidth = 0, originalHeight = 0;
         int offsetX = 0, offsetY = 0; // of the trimmed part from the original's bottom-left

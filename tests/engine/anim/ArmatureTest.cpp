@@ -11,6 +11,8 @@
 #include "anim/ArmatureFileReader.h"
 #include "anim/Bone.h"
 #include "core/FileUtils.h"
+#include "render/SpriteFrameCache.h"
+#include "scene/Sprite.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -47,13 +49,13 @@ protected:
     void SetUp() override
     {
         FileUtils::getInstance()->setSearchPaths({TEST_FIXTURES_DIR});
-        testsupport::LogCapture quiet; // the fixture's sheet is not needed by these tests
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo(kWalkerFile));
     }
     void TearDown() override
     {
         if (_armature) _armature->release();
         ArmatureDataManager::destroyInstance();
+        SpriteFrameCache::destroyInstance();
     }
 
     Armature* makeWalker()
@@ -205,8 +207,10 @@ TEST_F(ArmatureTest, ChangeDisplayWithIndexSwitchesThePicture)
     body->changeDisplayWithIndex(1, true);
     EXPECT_EQ(body->getDisplayIndex(), 1);
     EXPECT_EQ(body->getDisplayFrameName(), "walker_body_alt.png");
-    ASSERT_NE(body->getDisplayRenderNode(), nullptr);
-    EXPECT_EQ(body->getDisplayRenderNode()->getName(), "walker_body_alt.png");
+    auto* picture = dynamic_cast<Sprite*>(body->getDisplayRenderNode());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("walker_body_alt.png")));
+    EXPECT_EQ(picture->getContentSize(), Size(12.f, 12.f));
 
     // A movement without display keys keeps the choice; one with display keys switches at them.
     walker->getAnimation()->play("Ani_walk");
@@ -226,6 +230,19 @@ TEST_F(ArmatureTest, ChangeDisplayWithIndexSwitchesThePicture)
     body->changeDisplayWithIndex(2, true);
     EXPECT_TRUE(log.containsError({"body", "display index 2 out of range"}));
     EXPECT_EQ(body->getDisplayIndex(), -1);
+}
+
+TEST_F(ArmatureTest, ContentSizeAndBoundingBoxComeFromThePictures)
+{
+    // Rest pose: the body's 20x10 picture centred on the origin, the arm's 8x4 one centred at (10, 0).
+    Armature* walker = makeWalker();
+    EXPECT_EQ(walker->getContentSize(), Size(24.f, 10.f));
+    walker->setPosition(Vec2(100.f, 100.f));
+    EXPECT_EQ(walker->getBoundingBox(), Rect(90.f, 95.f, 24.f, 10.f));
+    // The box follows the pictures shown now: the 12x12 alternative body.
+    walker->getBone("body")->changeDisplayWithIndex(1, true);
+    EXPECT_EQ(walker->getBoundingBox(), Rect(94.f, 94.f, 20.f, 12.f));
+    EXPECT_EQ(walker->getContentSize(), Size(24.f, 10.f));
 }
 
 TEST_F(ArmatureTest, UnknownMovementDoesNothingAndLogs)
@@ -329,6 +346,13 @@ TEST_F(ArmatureTest, MissingOrBrokenFilesAreRefusedWithTheReason)
     EXPECT_TRUE(log.containsError({"anim/broken.ExportJson", "parent 'hand' is not an earlier bone"}));
     EXPECT_FALSE(ArmatureDataManager::getInstance()->isFileRegistered("anim/broken.ExportJson"));
     EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("Broken"), nullptr);
+    // A missing sheet is reported; the armature still exists and shows the fallback picture.
+    EXPECT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("anim/nosheet.ExportJson"));
+    EXPECT_TRUE(log.containsError({"anim/nosheet.ExportJson", "sheet 'anim/missing_sheet.plist' not found"}));
+    Armature* sheetless = Armature::create("Sheetless");
+    ASSERT_NE(sheetless, nullptr);
+    EXPECT_TRUE(log.containsError({"Bone 'only'", "sprite frame 'gone.png' not found"}));
+    EXPECT_NE(sheetless->getBone("only")->getDisplayRenderNode(), nullptr);
 }
 
 TEST(ArmatureFileReaderTest, MalformedExportsAreRejectedPrecisely)
