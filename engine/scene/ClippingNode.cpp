@@ -13,6 +13,7 @@
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
 #include "scene/DrawNode.h"
+#include "scene/Sprite.h"
 
 namespace engine {
 namespace {
@@ -53,7 +54,8 @@ void main()
 ShaderProgram* alphaTestProgram()
 {
     static ShaderProgram* program = [] {
-        ShaderProgram* p = ShaderProgram::createWithSources(kAlphaTestVertex, kAlphaTestFragment, "clipping alpha test");
+        ShaderProgram* p =
+            ShaderProgram::createWithSources(kAlphaTestVertex, kAlphaTestFragment, "clipping alpha test");
         if (p) p->retain();
         return p;
     }();
@@ -85,7 +87,8 @@ void beginStencil(SavedStencil& saved, bool inverted)
         bool& logged = bits <= 0 ? loggedNoStencil : loggedTooDeep;
         if (!logged) {
             ENGINE_LOG_ERROR("ClippingNode: %s, drawing the children unclipped",
-                             bits <= 0 ? "the render target has no stencil buffer" : "clipping nested too deep");
+                             bits <= 0 ? "the render target has no stencil buffer"
+                                       : "clipping nested too deep");
             logged = true;
         }
         saved.active = false;
@@ -130,7 +133,8 @@ void endStencil(const SavedStencil& saved)
     if (!saved.active) return;
     --g_depth;
     glStencilFunc(static_cast<GLenum>(saved.func), saved.ref, static_cast<GLuint>(saved.valueMask));
-    glStencilOp(static_cast<GLenum>(saved.fail), static_cast<GLenum>(saved.depthFail), static_cast<GLenum>(saved.pass));
+    glStencilOp(static_cast<GLenum>(saved.fail), static_cast<GLenum>(saved.depthFail),
+                static_cast<GLenum>(saved.pass));
     glStencilMask(static_cast<GLuint>(saved.writeMask));
     if (saved.enabled) {
         glEnable(GL_STENCIL_TEST);
@@ -234,24 +238,32 @@ void ClippingNode::visitStencil(Renderer* renderer, uint32_t flags)
     }
     alphaTest->setUniformFloat("u_alphaThreshold", _alphaThreshold);
 
-    // Swap the alpha-test program into every draw node of the stencil for this visit only.
-    std::vector<std::pair<DrawNode*, ProgramState*>> swapped;
+    // Swap the alpha-test program into every sprite and draw node of the stencil for this visit only.
+    struct Swap {
+        Sprite* sprite;
+        DrawNode* drawNode;
+        ProgramState* previous;
+    };
+    std::vector<Swap> swapped;
     std::vector<Node*> pending{_stencil};
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        if (auto* drawNode = dynamic_cast<DrawNode*>(node)) {
-            ProgramState* previous = drawNode->getProgramState();
-            if (previous) previous->retain();
-            swapped.emplace_back(drawNode, previous);
-            drawNode->setProgramState(alphaTest);
+        Swap swap{dynamic_cast<Sprite*>(node), dynamic_cast<DrawNode*>(node), nullptr};
+        if (swap.sprite || swap.drawNode) {
+            swap.previous = swap.sprite ? swap.sprite->getProgramState() : swap.drawNode->getProgramState();
+            if (swap.previous) swap.previous->retain();
+            if (swap.sprite) swap.sprite->setProgramState(alphaTest);
+            if (swap.drawNode) swap.drawNode->setProgramState(alphaTest);
+            swapped.push_back(swap);
         }
         for (Node* child : node->getChildren()) pending.push_back(child);
     }
     _stencil->visit(renderer, _modelViewTransform, flags);
-    for (auto& [node, previous] : swapped) {
-        node->setProgramState(previous);
-        if (previous) previous->release();
+    for (const Swap& swap : swapped) {
+        if (swap.sprite) swap.sprite->setProgramState(swap.previous);
+        if (swap.drawNode) swap.drawNode->setProgramState(swap.previous);
+        if (swap.previous) swap.previous->release();
     }
 }
 
@@ -264,7 +276,8 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     }
     uint32_t flags = parentFlags;
     if (_transformUpdated || _transformDirty) flags |= VISIT_TRANSFORM_DIRTY;
-    if (flags & VISIT_TRANSFORM_DIRTY) _modelViewTransform = parentTransform.after(getNodeToParentTransform());
+    if (flags & VISIT_TRANSFORM_DIRTY)
+        _modelViewTransform = parentTransform.after(getNodeToParentTransform());
     _transformUpdated = false;
 
     auto saved = std::make_shared<SavedStencil>();

@@ -116,7 +116,8 @@ void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Co
 void DrawNode::addArc(const Vec2& center, float radius, float startAngle, float sweep, const Color4F& color)
 {
     const int fullSides = circleSides(radius);
-    const int sides = std::max(2, static_cast<int>(std::ceil(static_cast<float>(fullSides) * std::fabs(sweep) / (2.f * PI))));
+    const int sides = std::max(
+        2, static_cast<int>(std::ceil(static_cast<float>(fullSides) * std::fabs(sweep) / (2.f * PI))));
     Vec2 previous = center + Vec2(std::cos(startAngle), std::sin(startAngle)) * radius;
     for (int k = 1; k <= sides; ++k) {
         const float angle = startAngle + sweep * static_cast<float>(k) / static_cast<float>(sides);
@@ -168,7 +169,8 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
                            const Color4F& borderColor)
 {
     if (!vertices || count < 3) {
-        ENGINE_LOG_ERROR("DrawNode::drawPolygon: a polygon needs at least 3 vertices, got %d", vertices ? count : 0);
+        ENGINE_LOG_ERROR("DrawNode::drawPolygon: a polygon needs at least 3 vertices, got %d",
+                         vertices ? count : 0);
         return;
     }
     std::vector<Vec2> polygon;
@@ -189,7 +191,8 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
     if (fillColor.a > 0.f || borderWidth <= 0.f) {
         const std::vector<int> triangles = triangulate(polygon);
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-            addTriangle(polygon[static_cast<size_t>(triangles[t])], polygon[static_cast<size_t>(triangles[t + 1])],
+            addTriangle(polygon[static_cast<size_t>(triangles[t])],
+                        polygon[static_cast<size_t>(triangles[t + 1])],
                         polygon[static_cast<size_t>(triangles[t + 2])], fillColor);
         }
     }
@@ -224,13 +227,15 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color)
 {
-    const Vec2 corners[] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
+    const Vec2 corners[] = {origin, Vec2(destination.x, origin.y), destination,
+                            Vec2(origin.x, destination.y)};
     drawPolygon(corners, 4, color, 0.f, color);
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color)
 {
-    const Vec2 corners[] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
+    const Vec2 corners[] = {origin, Vec2(destination.x, origin.y), destination,
+                            Vec2(origin.x, destination.y)};
     drawPolygon(corners, 4, Color4F(0.f, 0.f, 0.f, 0.f), _lineWidth, color);
 }
 
@@ -250,7 +255,8 @@ void DrawNode::draw(Renderer* renderer, const AffineTransform& transform, uint32
     // Blending that takes the source as it is (factor ONE) wants premultiplied colour.
     const bool premultiply = _blendFunc.src == GL_ONE;
     const float opacity = static_cast<float>(_displayedOpacity) / 255.f;
-    const float tintR = _displayedColor.r / 255.f, tintG = _displayedColor.g / 255.f, tintB = _displayedColor.b / 255.f;
+    const float tintR = _displayedColor.r / 255.f, tintG = _displayedColor.g / 255.f,
+                tintB = _displayedColor.b / 255.f;
     auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     _worldVertices.resize(_vertices.size());
     for (size_t i = 0; i < _vertices.size(); ++i) {

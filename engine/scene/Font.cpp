@@ -222,8 +222,8 @@ void Font::wrapParagraph(const std::u32string& paragraph, float maxWidth, std::v
     }
     size_t start = 0;
     while (start < paragraph.size()) {
-        size_t end = start;     // one past the last character that fits
-        size_t lastBreak = 0;   // one past the last space that fits (0: none yet)
+        size_t end = start;   // one past the last character that fits
+        size_t lastBreak = 0; // one past the last space that fits (0: none yet)
         while (end < paragraph.size()) {
             // A space never overflows a line: it is where the line may break.
             if (paragraph[end] == U' ') {
@@ -274,17 +274,29 @@ TextLayout Font::layout(const std::string& utf8, const TextLayoutOptions& option
 
     for (TextLine& line : result.lines) {
         switch (options.hAlignment) {
-        case TextHAlignment::Left: line.x = 0.f; break;
-        case TextHAlignment::Center: line.x = std::floor((boxWidth - line.width) * 0.5f); break;
-        case TextHAlignment::Right: line.x = boxWidth - line.width; break;
+        case TextHAlignment::Left:
+            line.x = 0.f;
+            break;
+        case TextHAlignment::Center:
+            line.x = std::floor((boxWidth - line.width) * 0.5f);
+            break;
+        case TextHAlignment::Right:
+            line.x = boxWidth - line.width;
+            break;
         }
     }
     float top = 0.f;
     if (options.dimensions.height > 0.f) {
         switch (options.vAlignment) {
-        case TextVAlignment::Top: top = 0.f; break;
-        case TextVAlignment::Center: top = std::floor((boxHeight - textHeight) * 0.5f); break;
-        case TextVAlignment::Bottom: top = boxHeight - textHeight; break;
+        case TextVAlignment::Top:
+            top = 0.f;
+            break;
+        case TextVAlignment::Center:
+            top = std::floor((boxHeight - textHeight) * 0.5f);
+            break;
+        case TextVAlignment::Bottom:
+            top = boxHeight - textHeight;
+            break;
         }
     }
     result.firstBaseline = top + _ascender;

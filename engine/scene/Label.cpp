@@ -22,7 +22,8 @@ bool looksLikeFontFile(const std::string& name)
         const size_t n = std::char_traits<char>::length(suffix);
         if (name.size() < n) return false;
         for (size_t i = 0; i < n; ++i) {
-            if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i]) return false;
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i])
+                return false;
         }
         return true;
     };
@@ -56,7 +57,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment)
 {
     // System fonts are not looked up by name here: only a font file stands for itself.
     const std::string font = looksLikeFontFile(fontName) ? fontName : Font::getDefaultFontPath();
@@ -70,11 +72,12 @@ Label::~Label()
 
 bool Label::init()
 {
-    return initWithFont("", Font::getDefaultFontPath(), 12.f, Size(), TextHAlignment::Left, TextVAlignment::Top);
+    return initWithFont("", Font::getDefaultFontPath(), 12.f, Size(), TextHAlignment::Left,
+                        TextVAlignment::Top);
 }
 
-bool Label::initWithFont(const std::string& text, const std::string& fontPath, float fontSize, const Size& dimensions,
-                         TextHAlignment hAlignment, TextVAlignment vAlignment)
+bool Label::initWithFont(const std::string& text, const std::string& fontPath, float fontSize,
+                         const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -209,8 +212,8 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, uint32_t)
         const Vec2 p = transform.apply(Vec2(x, y));
         return Vertex2D{p.x, p.y, Vertex2D::texCoord(u), Vertex2D::texCoord(v), r, g, b, a};
     };
-    const Vertex2D quad[4] = {vertex(0.f, top - h, 0.f, 1.f), vertex(w, top - h, 1.f, 1.f), vertex(0.f, top, 0.f, 0.f),
-                              vertex(w, top, 1.f, 0.f)};
+    const Vertex2D quad[4] = {vertex(0.f, top - h, 0.f, 1.f), vertex(w, top - h, 1.f, 1.f),
+                              vertex(0.f, top, 0.f, 0.f), vertex(w, top, 1.f, 0.f)};
     renderer->addQuad(texture, nullptr, _blendFunc, quad);
 }
 

@@ -21,7 +21,8 @@ public:
     static Label* create();
     // `fontFile` goes through the search paths (or is a full path).
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::Left,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::Left,
                                 TextVAlignment vAlignment = TextVAlignment::Top);
     // `fontName` is a system font name; every name but that of a font file gives the default font.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
@@ -66,8 +67,8 @@ protected:
     Label() = default;
     ~Label() override;
 
-    bool initWithFont(const std::string& text, const std::string& fontPath, float fontSize, const Size& dimensions,
-                      TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithFont(const std::string& text, const std::string& fontPath, float fontSize,
+                      const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
     // The full path of a usable font for `fontFile`, falling back (logged) to the default font.
     static std::string resolveFont(const std::string& fontFile, float fontSize);
     void updateLayout();

@@ -29,16 +29,17 @@ Rect NineSliceSprite::sanitizeCapInsets(const Size& pictureSize, const Rect& cap
         ENGINE_LOG_ERROR("NineSliceSprite: cap insets (%g, %g, %g, %g) do not fit a %g x %g picture, using "
                          "(%g, %g, %g, %g)",
                          static_cast<double>(capInsets.origin.x), static_cast<double>(capInsets.origin.y),
-                         static_cast<double>(capInsets.size.width), static_cast<double>(capInsets.size.height),
-                         static_cast<double>(w), static_cast<double>(h), static_cast<double>(clipped.origin.x),
+                         static_cast<double>(capInsets.size.width),
+                         static_cast<double>(capInsets.size.height), static_cast<double>(w),
+                         static_cast<double>(h), static_cast<double>(clipped.origin.x),
                          static_cast<double>(clipped.origin.y), static_cast<double>(clipped.size.width),
                          static_cast<double>(clipped.size.height));
     }
     return clipped;
 }
 
-std::vector<NineSliceSprite::Patch> NineSliceSprite::computePatches(const Size& pictureSize, const Rect& capInsets,
-                                                                    const Size& contentSize)
+std::vector<NineSliceSprite::Patch>
+NineSliceSprite::computePatches(const Size& pictureSize, const Rect& capInsets, const Size& contentSize)
 {
     std::vector<Patch> patches;
     if (pictureSize.width <= 0.f || pictureSize.height <= 0.f || contentSize.width <= 0.f ||
@@ -67,7 +68,8 @@ std::vector<NineSliceSprite::Patch> NineSliceSprite::computePatches(const Size& 
         return axis;
     };
     const Axis x = makeAxis(pictureSize.width, capInsets.origin.x, capInsets.size.width, contentSize.width);
-    const Axis y = makeAxis(pictureSize.height, capInsets.origin.y, capInsets.size.height, contentSize.height);
+    const Axis y =
+        makeAxis(pictureSize.height, capInsets.origin.y, capInsets.size.height, contentSize.height);
 
     // Rows of the picture run top to bottom, rows of the node bottom to top.
     for (int row = 0; row < 3; ++row) {
@@ -117,10 +119,12 @@ NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& ca
     return create(file, Rect(), capInsets);
 }
 
-NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets)
+NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName,
+                                                            const Rect& capInsets)
 {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) ENGINE_LOG_ERROR("NineSliceSprite: no sprite frame \"%s\", showing the fallback", frameName.c_str());
+    if (!frame)
+        ENGINE_LOG_ERROR("NineSliceSprite: no sprite frame \"%s\", showing the fallback", frameName.c_str());
     return createWithSpriteFrame(frame, capInsets);
 }
 
@@ -139,7 +143,8 @@ NineSliceSprite::~NineSliceSprite()
     safeRelease(_texture);
 }
 
-bool NineSliceSprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Rect& capInsets)
+bool NineSliceSprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                      const Rect& capInsets)
 {
     if (!Node::init()) return false;
     safeAssign(_texture, texture);
@@ -222,7 +227,8 @@ void NineSliceSprite::draw(Renderer* renderer, const AffineTransform& transform,
         return out;
     };
 
-    Vertex2D* quads = renderer->addQuads(_texture, nullptr, _blendFunc, static_cast<uint32_t>(_patches.size()));
+    Vertex2D* quads =
+        renderer->addQuads(_texture, nullptr, _blendFunc, static_cast<uint32_t>(_patches.size()));
     for (const Patch& patch : _patches) {
         const Rect& d = patch.destination;
         const Rect& s = patch.source;

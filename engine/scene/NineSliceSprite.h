@@ -38,7 +38,8 @@ public:
     // From a loose picture file (the whole picture, or `rect` of it) or a sprite frame of the cache.
     static NineSliceSprite* create(const std::string& file, const Rect& rect, const Rect& capInsets);
     static NineSliceSprite* create(const std::string& file, const Rect& capInsets = Rect());
-    static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect());
+    static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName,
+                                                      const Rect& capInsets = Rect());
     static NineSliceSprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     // `rect`: the picture inside the texture (texture pixels, top-left origin), stored turned a
     // quarter clockwise when `rotated`.

@@ -111,7 +111,8 @@ bool RenderTexture::ensureFramebuffer()
             glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      renderbuffers[0]);
         } else {
             glGenRenderbuffers(2, renderbuffers);
             glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
@@ -119,14 +120,16 @@ bool RenderTexture::ensureFramebuffer()
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
             glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, _width, _height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      renderbuffers[1]);
         }
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        ENGINE_LOG_ERROR("RenderTexture: framebuffer of %dx%d is incomplete (0x%04x)", _width, _height, status);
+        ENGINE_LOG_ERROR("RenderTexture: framebuffer of %dx%d is incomplete (0x%04x)", _width, _height,
+                         status);
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(2, renderbuffers);
         return false;
@@ -163,7 +166,8 @@ void RenderTexture::begin()
     const bool ready = ensureFramebuffer();
     target.framebuffer = _framebuffer;
     // A framebuffer that could not be made draws nowhere rather than onto the screen.
-    target.viewport = ready ? Rect(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height)) : Rect();
+    target.viewport =
+        ready ? Rect(0.f, 0.f, static_cast<float>(_width), static_cast<float>(_height)) : Rect();
     target.projectionSize = Size(static_cast<float>(_width), static_cast<float>(_height));
     renderer->pushRenderTarget(target);
 }
@@ -179,7 +183,8 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
     begin();
     if (wasDrawing) return;
     Renderer* renderer = currentRenderer();
-    if (renderer && _framebuffer) renderer->addClear(true, _depthStencil, _depthStencil, Color4F(r, g, b, a), depth, stencil);
+    if (renderer && _framebuffer)
+        renderer->addClear(true, _depthStencil, _depthStencil, Color4F(r, g, b, a), depth, stencil);
 }
 
 void RenderTexture::end()
@@ -266,7 +271,8 @@ std::string RenderTexture::resolveSavePath(const std::string& name)
     size_t start = 0;
     while (start <= relative.size()) {
         const size_t end = relative.find('/', start);
-        const std::string part = relative.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            relative.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part == "..") return "";
         if (end == std::string::npos) break;
         start = end + 1;
@@ -287,7 +293,8 @@ bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallbac
         return false;
     }
     const size_t folderEnd = path.rfind('/');
-    if (folderEnd != std::string::npos && folderEnd > 0) FileUtils::getInstance()->createDirectory(path.substr(0, folderEnd));
+    if (folderEnd != std::string::npos && folderEnd > 0)
+        FileUtils::getInstance()->createDirectory(path.substr(0, folderEnd));
 
     // Kept alive until the frame that writes the file.
     retain();

@@ -19,7 +19,8 @@ std::string goldenPath(const std::string& name)
 
 ::testing::AssertionResult matchesGolden(const engine::Image* picture, const std::string& name, int tolerance)
 {
-    if (!picture || picture->empty()) return ::testing::AssertionFailure() << "no picture to compare with " << name;
+    if (!picture || picture->empty())
+        return ::testing::AssertionFailure() << "no picture to compare with " << name;
     const std::string path = goldenPath(name);
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update && std::strcmp(update, "1") == 0) {
@@ -32,8 +33,9 @@ std::string goldenPath(const std::string& name)
         return ::testing::AssertionFailure() << "no reference " << path << " (make it with UPDATE_GOLDEN=1)";
     }
     if (reference.getWidth() != picture->getWidth() || reference.getHeight() != picture->getHeight()) {
-        return ::testing::AssertionFailure() << name << ": size " << picture->getWidth() << "x" << picture->getHeight()
-                                             << ", reference " << reference.getWidth() << "x" << reference.getHeight();
+        return ::testing::AssertionFailure()
+               << name << ": size " << picture->getWidth() << "x" << picture->getHeight() << ", reference "
+               << reference.getWidth() << "x" << reference.getHeight();
     }
     size_t mismatches = 0;
     int firstX = -1, firstY = -1, worst = 0;
@@ -42,7 +44,8 @@ std::string goldenPath(const std::string& name)
     const uint8_t* b = reference.getData();
     for (size_t i = 0; i < picture->getDataLength(); i += 4) {
         int pixelWorst = 0;
-        for (size_t c = 0; c < 4; ++c) pixelWorst = std::max(pixelWorst, std::abs(int(a[i + c]) - int(b[i + c])));
+        for (size_t c = 0; c < 4; ++c)
+            pixelWorst = std::max(pixelWorst, std::abs(int(a[i + c]) - int(b[i + c])));
         if (pixelWorst > tolerance) {
             if (mismatches++ == 0) {
                 firstX = int(i / 4) % width;
@@ -59,9 +62,9 @@ std::string goldenPath(const std::string& name)
     }
     actualName += ".actual.png";
     picture->saveToFile(actualName, true);
-    return ::testing::AssertionFailure() << name << ": " << mismatches << " pixel(s) differ by more than " << tolerance
-                                         << " (worst " << worst << "), first at (" << firstX << ", " << firstY
-                                         << "); picture written to " << actualName;
+    return ::testing::AssertionFailure()
+           << name << ": " << mismatches << " pixel(s) differ by more than " << tolerance << " (worst "
+           << worst << "), first at (" << firstX << ", " << firstY << "); picture written to " << actualName;
 }
 
 } // namespace testsupport

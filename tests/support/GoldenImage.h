@@ -19,6 +19,7 @@ namespace testsupport {
 // Full path of a reference, e.g. goldenPath("extras/clip.png").
 std::string goldenPath(const std::string& name);
 
-::testing::AssertionResult matchesGolden(const engine::Image* picture, const std::string& name, int tolerance = 6);
+::testing::AssertionResult matchesGolden(const engine::Image* picture, const std::string& name,
+                                         int tolerance = 6);
 
 } // namespace testsupport

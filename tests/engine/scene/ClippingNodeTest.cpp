@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "render/Image.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
 #include "scene/ClippingNode.h"
 #include "scene/DrawNode.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 #include "support/GLRenderTest.h"
 #include "support/GoldenImage.h"
 
@@ -58,11 +63,11 @@ TEST_F(ClippingNodeTest, AnInvertedWindowHidesTheContentInsideTheStencilOnly)
     addWindow(circle(64, 64, 30), true);
     Image* frame = renderFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(rgbAt(frame, 64, 64), RGB_BLUE);  // inside the window: the backdrop
+    EXPECT_EQ(rgbAt(frame, 64, 64), RGB_BLUE); // inside the window: the backdrop
     EXPECT_EQ(rgbAt(frame, 64, 90), RGB_BLUE);
-    EXPECT_EQ(rgbAt(frame, 20, 20), RGB_RED);   // outside the window: the content
+    EXPECT_EQ(rgbAt(frame, 20, 20), RGB_RED); // outside the window: the content
     EXPECT_EQ(rgbAt(frame, 64, 100), RGB_RED);
-    EXPECT_EQ(rgbAt(frame, 4, 4), RGB_BLUE);    // outside the content
+    EXPECT_EQ(rgbAt(frame, 4, 4), RGB_BLUE); // outside the content
     EXPECT_TRUE(testsupport::matchesGolden(frame, "extras/clipping_inverted.png"));
 }
 
@@ -83,7 +88,7 @@ TEST_F(ClippingNodeTest, TheStencilFollowsTheClippingNodeAndHidingItRemovesTheWi
     ClippingNode* clip = addWindow(stencil, true);
     clip->setPosition(30, 30); // the content moves too: red now covers (46..142)
     Image* frame = renderFrame();
-    EXPECT_EQ(rgbAt(frame, 70, 70), RGB_BLUE);  // stencil centre: (30 + 40, 30 + 40)
+    EXPECT_EQ(rgbAt(frame, 70, 70), RGB_BLUE); // stencil centre: (30 + 40, 30 + 40)
     EXPECT_EQ(rgbAt(frame, 100, 100), RGB_RED);
 
     stencil->setVisible(false);
@@ -143,4 +148,36 @@ TEST_F(ClippingNodeTest, WithoutAStencilTheChildrenDrawUnclipped)
     Image* frame = renderFrame();
     EXPECT_EQ(rgbAt(frame, 64, 64), RGB_RED);
     EXPECT_EQ(rgbAt(frame, 20, 20), RGB_RED);
+}
+
+TEST_F(ClippingNodeTest, ASpriteStencilCountsOnlyPixelsAboveTheThreshold)
+{
+    // Three columns of 20 pixels: transparent, faint (alpha 64), solid.
+    std::vector<uint8_t> rgba(60 * 20 * 4, 255);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 60; ++x)
+            rgba[static_cast<size_t>(y * 60 + x) * 4 + 3] = x < 20 ? 0 : (x < 40 ? 64 : 255);
+    }
+    Image* picture = Image::create();
+    ASSERT_TRUE(picture->initWithRawRGBA(60, 20, rgba.data()));
+    Texture2D* texture = TextureCache::getInstance()->addImage(picture, "three alphas");
+
+    struct Case {
+        float threshold;
+        bool transparentCounts, faintCounts;
+    };
+    for (const Case& c : {Case{1.f, true, true}, Case{0.f, false, true}, Case{0.5f, false, false}}) {
+        scene()->removeAllChildren();
+        Sprite* stencil = Sprite::createWithTexture(texture);
+        stencil->setPosition(64, 64);
+        ClippingNode* clip = addWindow(stencil, false);
+        clip->setAlphaThreshold(c.threshold);
+        Image* frame = renderFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(rgbAt(frame, 44, 64), c.transparentCounts ? RGB_RED : RGB_BLUE) << c.threshold;
+        EXPECT_EQ(rgbAt(frame, 64, 64), c.faintCounts ? RGB_RED : RGB_BLUE) << c.threshold;
+        EXPECT_EQ(rgbAt(frame, 84, 64), RGB_RED) << c.threshold;
+        EXPECT_EQ(rgbAt(frame, 64, 90), RGB_BLUE) << c.threshold;
+        EXPECT_EQ(stencil->getProgramState(), nullptr);
+    }
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "render/Image.h"
 #include "scene/DrawNode.h"
+#include "scene/Scene.h"
+#include "support/GLRenderTest.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -55,8 +58,7 @@ float distanceToSegment(const Vec2& p, const Vec2& a, const Vec2& b)
 }
 
 // Sample points on a grid that avoids landing exactly on triangle edges.
-template <class F>
-void forGrid(float minX, float minY, float maxX, float maxY, float step, F f)
+template <class F> void forGrid(float minX, float minY, float maxX, float maxY, float step, F f)
 {
     for (float y = minY + 0.37f; y < maxY; y += step)
         for (float x = minX + 0.29f; x < maxX; x += step) f(Vec2(x, y));
@@ -93,9 +95,9 @@ TEST(DrawNodeTest, ASegmentCoversEveryPointWithinItsRadiusExactlyOnce)
         float radius;
     };
     const Case cases[] = {
-        {{10.f, 10.f}, {110.f, 10.f}, 8.f},  // horizontal
-        {{20.f, 90.f}, {80.f, 15.f}, 15.f},  // diagonal, downwards
-        {{50.f, 50.f}, {50.f, 52.f}, 20.f},  // shorter than its radius
+        {{10.f, 10.f}, {110.f, 10.f}, 8.f}, // horizontal
+        {{20.f, 90.f}, {80.f, 15.f}, 15.f}, // diagonal, downwards
+        {{50.f, 50.f}, {50.f, 52.f}, 20.f}, // shorter than its radius
     };
     for (const Case& s : cases) {
         DrawNode* node = DrawNode::create();
@@ -147,7 +149,8 @@ TEST(DrawNodeTest, APolygonBorderIsABandCentredOnTheOutline)
     DrawNode* node = DrawNode::create();
     node->drawPolygon(square, RED, width, BLUE);
     forGrid(-20.f, -20.f, 120.f, 120.f, 2.7f, [&](const Vec2& p) {
-        const float outside = std::max({-p.x, -p.y, p.x - 100.f, p.y - 100.f}); // signed distance for a square
+        const float outside =
+            std::max({-p.x, -p.y, p.x - 100.f, p.y - 100.f}); // signed distance for a square
         const float edgeDistance = std::fabs(outside);
         const Coverage c = coverageAt(node, p);
         if (edgeDistance < width * 0.5f - 0.1f) {
@@ -156,7 +159,8 @@ TEST(DrawNodeTest, APolygonBorderIsABandCentredOnTheOutline)
         } else if (outside < 0) {
             EXPECT_EQ(c.count, 1);
             EXPECT_EQ(c.color, RED);
-        } else if (outside > width * 0.5f + 0.1f && (p.x < -5.1f || p.x > 105.1f || p.y < -5.1f || p.y > 105.1f)) {
+        } else if (outside > width * 0.5f + 0.1f &&
+                   (p.x < -5.1f || p.x > 105.1f || p.y < -5.1f || p.y > 105.1f)) {
             EXPECT_EQ(c.count, 0) << p.x << "," << p.y;
         }
     });
@@ -199,4 +203,54 @@ TEST(DrawNodeTest, BadShapesAreLoggedOrSkippedWithoutGeometry)
     const Vec2 line[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     node->drawPolygon(line, 4, RED, 0.f, RED);
     EXPECT_NEAR(area(node), 0.f, 1e-4f);
+}
+
+namespace {
+
+class DrawNodeRenderTest : public testsupport::GLRenderTest {};
+
+} // namespace
+
+TEST_F(DrawNodeRenderTest, ColourAlphaOpacityTintAndBlendCombineAsOnePicture)
+{
+    struct Case {
+        const char* what;
+        Color4F color;
+        uint8_t opacity;
+        Color3B tint;
+        BlendFunc blend;
+        uint32_t expected; // over opaque blue
+    };
+    const Case cases[] = {
+        {"half red, default blend", Color4F(1, 0, 0, 0.5f), 255, Color3B::WHITE,
+         BlendFunc::ALPHA_PREMULTIPLIED, 0x800080},
+        {"half red, straight blend", Color4F(1, 0, 0, 0.5f), 255, Color3B::WHITE,
+         BlendFunc::ALPHA_NON_PREMULTIPLIED, 0x800080},
+        {"red at half opacity", Color4F(1, 0, 0, 1), 128, Color3B::WHITE, BlendFunc::ALPHA_PREMULTIPLIED,
+         0x80007F},
+        {"white tinted green", Color4F(1, 1, 1, 1), 255, Color3B(0, 255, 0), BlendFunc::ALPHA_PREMULTIPLIED,
+         0x00FF00},
+        {"additive red", Color4F(1, 0, 0, 1), 255, Color3B::WHITE, BlendFunc::ADDITIVE, 0xFF00FF},
+    };
+    for (const Case& c : cases) {
+        scene()->removeAllChildren();
+        DrawNode* backdrop = DrawNode::create();
+        backdrop->drawSolidRect({0, 0}, {128, 128}, Color4F(0, 0, 1, 1));
+        scene()->addChild(backdrop);
+        DrawNode* node = DrawNode::create();
+        node->drawDot({64, 64}, 30, c.color);
+        node->setOpacity(c.opacity);
+        node->setColor(c.tint);
+        node->setBlendFunc(c.blend);
+        scene()->addChild(node);
+        Image* frame = renderFrame();
+        ASSERT_NE(frame, nullptr);
+        const uint32_t got = frame->pixelAt(64, 64) >> 8;
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF),
+                        static_cast<int>((c.expected >> shift) & 0xFF), 2)
+                << c.what;
+        }
+        EXPECT_EQ(frame->pixelAt(4, 4) >> 8, 0x0000FFu) << c.what;
+    }
 }

@@ -87,7 +87,8 @@ TEST(FontTest, EachAlignmentPlacesTheShortLineAtItsSideOfTheBox)
         const auto shortInk = inkColumns(bitmap, 0, lineHeight);
         const auto longInk = inkColumns(bitmap, lineHeight, 2 * lineHeight);
         ASSERT_LE(shortInk.first, shortInk.last);
-        const float freeSpace = static_cast<float>((longInk.last - longInk.first) - (shortInk.last - shortInk.first));
+        const float freeSpace =
+            static_cast<float>((longInk.last - longInk.first) - (shortInk.last - shortInk.first));
         const float offset = static_cast<float>(shortInk.first - longInk.first);
         EXPECT_NEAR(offset, freeSpace * c.expectedOffset, 2.f) << static_cast<int>(c.alignment);
     }
@@ -189,9 +190,9 @@ TEST(FontTest, Utf8DecodingReplacesBrokenSequences)
         {"caf\xC3\xA9", U"caf\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xC3", U"a\uFFFD"},             // cut short at the end
-        {"\xC3(", U"\uFFFD("},             // continuation byte missing
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},     // overlong slash
+        {"a\xC3", U"a\uFFFD"},                   // cut short at the end
+        {"\xC3(", U"\uFFFD("},                   // continuation byte missing
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong slash
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(Font::decodeUtf8(c.input), c.expected) << c.input;

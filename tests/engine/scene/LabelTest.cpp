@@ -51,7 +51,8 @@ TEST_F(LabelTest, AGivenFontFileIsUsed)
 TEST_F(LabelTest, AMissingOrBrokenFontIsLoggedAndTheDefaultFontTakesOver)
 {
     const Size expected = Label::createWithSystemFont("Hello", "", 20.f)->getContentSize();
-    for (const std::string& font : {std::string("Fonts/nothing.ttf"), std::string(TEST_SOURCE_DIR) + "/CMakeLists.txt"}) {
+    for (const std::string& font :
+         {std::string("Fonts/nothing.ttf"), std::string(TEST_SOURCE_DIR) + "/CMakeLists.txt"}) {
         testsupport::LogCapture log;
         Label* label = Label::createWithTTF("Hello", font, 20.f);
         ASSERT_NE(label, nullptr) << font;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "render/Image.h"
+#include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "scene/NineSliceSprite.h"
@@ -40,7 +41,8 @@ bool disjoint(const std::vector<NineSliceSprite::Patch>& patches, bool source)
     return true;
 }
 
-const NineSliceSprite::Patch* patchShowing(const std::vector<NineSliceSprite::Patch>& patches, const Vec2& sourceOrigin)
+const NineSliceSprite::Patch* patchShowing(const std::vector<NineSliceSprite::Patch>& patches,
+                                           const Vec2& sourceOrigin)
 {
     for (const auto& p : patches)
         if (p.source.origin.fuzzyEquals(sourceOrigin, 1e-4f)) return &p;
@@ -58,7 +60,7 @@ TEST(NineSliceSpriteTest, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
     };
     const Case cases[] = {
         {{30, 30}, {10, 10, 10, 10}, {100, 50}},
-        {{40, 20}, {5, 4, 20, 8}, {300, 90}},  // uneven caps
+        {{40, 20}, {5, 4, 20, 8}, {300, 90}},   // uneven caps
         {{30, 30}, {10, 10, 10, 10}, {30, 30}}, // natural size
     };
     for (const Case& c : cases) {
@@ -70,7 +72,8 @@ TEST(NineSliceSpriteTest, CornersKeepTheirSizeWhileEdgesAndCentreStretch)
         EXPECT_TRUE(disjoint(patches, true));
 
         const float left = c.insets.origin.x, top = c.insets.origin.y;
-        const float right = c.picture.width - c.insets.getMaxX(), bottom = c.picture.height - c.insets.getMaxY();
+        const float right = c.picture.width - c.insets.getMaxX(),
+                    bottom = c.picture.height - c.insets.getMaxY();
         // The picture's top-left corner lands at the node's top-left, unstretched.
         const auto* topLeft = patchShowing(patches, {0.f, 0.f});
         ASSERT_NE(topLeft, nullptr);
@@ -116,11 +119,11 @@ TEST(NineSliceSpriteTest, InsetsAreMadeToFitThePicture)
         bool logged;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, {10, 20, 10, 20}, false},     // none given: the middle third
-        {{2, 3, 4, 5}, {2, 3, 4, 5}, false},         // already inside
-        {{-5, 10, 50, 80}, {0, 10, 30, 50}, true},   // spills over every side
-        {{40, 70, 5, 5}, {30, 60, 0, 0}, true},      // entirely outside
-        {{5, 5, -3, 10}, {5, 5, 0, 10}, true},       // negative size
+        {{0, 0, 0, 0}, {10, 20, 10, 20}, false},   // none given: the middle third
+        {{2, 3, 4, 5}, {2, 3, 4, 5}, false},       // already inside
+        {{-5, 10, 50, 80}, {0, 10, 30, 50}, true}, // spills over every side
+        {{40, 70, 5, 5}, {30, 60, 0, 0}, true},    // entirely outside
+        {{5, 5, -3, 10}, {5, 5, 0, 10}, true},     // negative size
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;
@@ -132,15 +135,19 @@ TEST(NineSliceSpriteTest, InsetsAreMadeToFitThePicture)
 namespace {
 
 // A 9 x 9 picture of nine 3 x 3 blocks, each its own colour, row by row from the top.
-const uint32_t BLOCKS[9] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF, 0x00FFFF, 0xFF00FF, 0x808080, 0xFF8000};
+const uint32_t BLOCKS[9] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFFFFFF,
+                            0x00FFFF, 0xFF00FF, 0x808080, 0xFF8000};
 
-Texture2D* blockTexture()
+// The same picture stored turned a quarter clockwise, as sheet packers store rotated frames.
+Texture2D* blockTexture(bool rotated)
 {
     std::vector<uint8_t> rgba(9 * 9 * 4);
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const uint32_t c = BLOCKS[(y / 3) * 3 + x / 3];
-            uint8_t* p = &rgba[static_cast<size_t>(y * 9 + x) * 4];
+    for (int sy = 0; sy < 9; ++sy) {
+        for (int sx = 0; sx < 9; ++sx) {
+            const int px = rotated ? sy : sx;
+            const int py = rotated ? 8 - sx : sy;
+            const uint32_t c = BLOCKS[(py / 3) * 3 + px / 3];
+            uint8_t* p = &rgba[static_cast<size_t>(sy * 9 + sx) * 4];
             p[0] = uint8_t(c >> 16);
             p[1] = uint8_t(c >> 8);
             p[2] = uint8_t(c);
@@ -149,7 +156,7 @@ Texture2D* blockTexture()
     }
     Image* image = Image::create();
     image->initWithRawRGBA(9, 9, rgba.data());
-    return TextureCache::getInstance()->addImage(image, "nine blocks");
+    return TextureCache::getInstance()->addImage(image, rotated ? "nine blocks rotated" : "nine blocks");
 }
 
 uint32_t rgbAt(const Image* frame, int x, int y)
@@ -163,51 +170,58 @@ class NineSliceSpriteRenderTest : public testsupport::GLRenderTest {};
 
 TEST_F(NineSliceSpriteRenderTest, AStretchedPictureKeepsItsCornersAndStretchesTheRest)
 {
-    NineSliceSprite* panel = NineSliceSprite::createWithTexture(blockTexture(), Rect(0, 0, 9, 9), false, Rect(3, 3, 3, 3));
-    ASSERT_NE(panel, nullptr);
-    panel->setAliasTexParameters();
-    panel->setContentSize(Size(100.f, 60.f));
-    panel->setAnchorPoint(Vec2(0.f, 0.f));
-    panel->setPosition(10.f, 50.f);
-    scene()->addChild(panel);
+    for (bool rotated : {false, true}) {
+        SCOPED_TRACE(rotated ? "rotated frame" : "plain picture");
+        scene()->removeAllChildren();
+        SpriteFrame* frame9 = SpriteFrame::createWithTexture(blockTexture(rotated), Rect(0, 0, 9, 9), rotated,
+                                                             Vec2(), Size(9, 9));
+        NineSliceSprite* panel = NineSliceSprite::createWithSpriteFrame(frame9, Rect(3, 3, 3, 3));
+        ASSERT_NE(panel, nullptr);
+        panel->setAliasTexParameters();
+        panel->setContentSize(Size(100.f, 60.f));
+        panel->setAnchorPoint(Vec2(0.f, 0.f));
+        panel->setPosition(10.f, 50.f);
+        scene()->addChild(panel);
 
-    // The rope of the fishing line: one-pixel caps, stretched along its length and turned downwards.
-    std::vector<uint8_t> rope(8 * 2 * 4, 255);
-    for (int y = 0; y < 2; ++y) {
-        rope[static_cast<size_t>(y * 8) * 4 + 1] = 0;             // left cap: magenta
-        rope[static_cast<size_t>(y * 8 + 7) * 4 + 0] = 0;         // right cap: cyan
+        // The rope of the fishing line: one-pixel caps, stretched along its length and turned downwards.
+        std::vector<uint8_t> rope(8 * 2 * 4, 255);
+        for (int y = 0; y < 2; ++y) {
+            rope[static_cast<size_t>(y * 8) * 4 + 1] = 0;     // left cap: magenta
+            rope[static_cast<size_t>(y * 8 + 7) * 4 + 0] = 0; // right cap: cyan
+        }
+        Image* ropeImage = Image::create();
+        ropeImage->initWithRawRGBA(8, 2, rope.data());
+        NineSliceSprite* line =
+            NineSliceSprite::createWithTexture(TextureCache::getInstance()->addImage(ropeImage, "rope"),
+                                               Rect(0, 0, 8, 2), false, Rect(1, 0, 6, 2));
+        line->setAliasTexParameters();
+        line->setContentSize(Size(40.f, 2.f));
+        line->setAnchorPoint(Vec2(0.f, 0.5f));
+        line->setRotation(90.f);
+        line->setPosition(120.f, 45.f);
+        scene()->addChild(line);
+
+        Image* frame = renderFrame();
+        ASSERT_NE(frame, nullptr);
+        // Corners: 3 x 3 pixels of their own colour at the panel's corners.
+        EXPECT_EQ(rgbAt(frame, 11, 108), BLOCKS[0]);
+        EXPECT_EQ(rgbAt(frame, 108, 108), BLOCKS[2]);
+        EXPECT_EQ(rgbAt(frame, 11, 51), BLOCKS[6]);
+        EXPECT_EQ(rgbAt(frame, 108, 51), BLOCKS[8]);
+        EXPECT_EQ(rgbAt(frame, 14, 108), BLOCKS[1]); // just past the corner: the top edge
+        // Edges stretch along one axis, the centre along both.
+        EXPECT_EQ(rgbAt(frame, 60, 108), BLOCKS[1]);
+        EXPECT_EQ(rgbAt(frame, 11, 80), BLOCKS[3]);
+        EXPECT_EQ(rgbAt(frame, 60, 80), BLOCKS[4]);
+        EXPECT_EQ(rgbAt(frame, 108, 80), BLOCKS[5]);
+        EXPECT_EQ(rgbAt(frame, 60, 51), BLOCKS[7]);
+        EXPECT_EQ(rgbAt(frame, 60, 40), 0u);
+        // The rope hangs 40 pixels down from (120, 45): caps at both ends, white between.
+        EXPECT_EQ(rgbAt(frame, 120, 44), 0xFF00FFu);
+        EXPECT_EQ(rgbAt(frame, 120, 25), 0xFFFFFFu);
+        EXPECT_EQ(rgbAt(frame, 120, 5), 0x00FFFFu);
+        EXPECT_TRUE(testsupport::matchesGolden(frame, "extras/nine_slice_stretched.png"));
     }
-    Image* ropeImage = Image::create();
-    ropeImage->initWithRawRGBA(8, 2, rope.data());
-    NineSliceSprite* line = NineSliceSprite::createWithTexture(TextureCache::getInstance()->addImage(ropeImage, "rope"),
-                                                               Rect(0, 0, 8, 2), false, Rect(1, 0, 6, 2));
-    line->setAliasTexParameters();
-    line->setContentSize(Size(40.f, 2.f));
-    line->setAnchorPoint(Vec2(0.f, 0.5f));
-    line->setRotation(90.f);
-    line->setPosition(120.f, 45.f);
-    scene()->addChild(line);
-
-    Image* frame = renderFrame();
-    ASSERT_NE(frame, nullptr);
-    // Corners: 3 x 3 pixels of their own colour at the panel's corners.
-    EXPECT_EQ(rgbAt(frame, 11, 108), BLOCKS[0]);
-    EXPECT_EQ(rgbAt(frame, 108, 108), BLOCKS[2]);
-    EXPECT_EQ(rgbAt(frame, 11, 51), BLOCKS[6]);
-    EXPECT_EQ(rgbAt(frame, 108, 51), BLOCKS[8]);
-    EXPECT_EQ(rgbAt(frame, 14, 108), BLOCKS[1]); // just past the corner: the top edge
-    // Edges stretch along one axis, the centre along both.
-    EXPECT_EQ(rgbAt(frame, 60, 108), BLOCKS[1]);
-    EXPECT_EQ(rgbAt(frame, 11, 80), BLOCKS[3]);
-    EXPECT_EQ(rgbAt(frame, 60, 80), BLOCKS[4]);
-    EXPECT_EQ(rgbAt(frame, 108, 80), BLOCKS[5]);
-    EXPECT_EQ(rgbAt(frame, 60, 51), BLOCKS[7]);
-    EXPECT_EQ(rgbAt(frame, 60, 40), 0u);
-    // The rope hangs 40 pixels down from (120, 45): caps at both ends, white between.
-    EXPECT_EQ(rgbAt(frame, 120, 44), 0xFF00FFu);
-    EXPECT_EQ(rgbAt(frame, 120, 25), 0xFFFFFFu);
-    EXPECT_EQ(rgbAt(frame, 120, 5), 0x00FFFFu);
-    EXPECT_TRUE(testsupport::matchesGolden(frame, "extras/nine_slice_stretched.png"));
 }
 
 TEST_F(NineSliceSpriteRenderTest, MissingPicturesShowTheFallbackAndKeepWorking)

@@ -70,10 +70,10 @@ TEST_F(RenderTextureTest, ABrushStrokeIsErasedWhereTheEraserPasses)
 
     Image* image = layer->newImage();
     ASSERT_NE(image, nullptr);
-    expectPixel(image, 30, 64, {255, 0, 0, 255});  // the stroke
-    expectPixel(image, 64, 64, {0, 0, 0, 0});      // erased
-    expectPixel(image, 96, 64, {128, 0, 0, 128});  // half erased (the colour stays premultiplied)
-    expectPixel(image, 30, 110, {0, 0, 0, 0});     // never drawn
+    expectPixel(image, 30, 64, {255, 0, 0, 255}); // the stroke
+    expectPixel(image, 64, 64, {0, 0, 0, 0});     // erased
+    expectPixel(image, 96, 64, {128, 0, 0, 128}); // half erased (the colour stays premultiplied)
+    expectPixel(image, 30, 110, {0, 0, 0, 0});    // never drawn
 
     // On screen over a grey backdrop, the erased parts show the backdrop.
     DrawNode* backdrop = DrawNode::create();
@@ -127,6 +127,7 @@ TEST_F(RenderTextureTest, Rgb565ReadsBackAsOpaqueColourAndSavesAsRgb)
     expectPixel(image, 4, 8, {255, 0, 0, 255});
     expectPixel(image, 20, 8, {128, 128, 0, 255}, 8); // 565 keeps 5 or 6 bits a channel
     expectPixel(image, 30, 2, {128, 128, 128, 255}, 8);
+    EXPECT_TRUE(testsupport::matchesGolden(image, "extras/render_texture_rgb565.png"));
 
     bool called = false, savedOk = false;
     ASSERT_TRUE(photo->saveToFile("photo.png", false, [&](RenderTexture*, const std::string&, bool saved) {
