@@ -224,14 +224,18 @@ void Font::wrapParagraph(const std::u32string& paragraph, float maxWidth, std::v
     while (start < paragraph.size()) {
         size_t end = start;   // one past the last character that fits
         size_t lastBreak = 0; // one past the last space that fits (0: none yet)
+        float width = 0.f;    // of paragraph[start, end), grown one glyph at a time
+        FT_UInt previous = 0;
         while (end < paragraph.size()) {
+            const GlyphImage& g = _face->glyph(paragraph[end]);
+            const float grown = width + _face->kerning(previous, g.index) + g.advance;
             // A space never overflows a line: it is where the line may break.
-            if (paragraph[end] == U' ') {
-                lastBreak = ++end;
-                continue;
-            }
-            if (end > start && measure(paragraph.substr(start, end + 1 - start)) > maxWidth) break;
+            const bool space = paragraph[end] == U' ';
+            if (!space && end > start && grown > maxWidth) break;
+            width = grown;
+            previous = g.index;
             ++end;
+            if (space) lastBreak = end;
         }
         size_t next = end;
         if (end < paragraph.size() && lastBreak > start) {
