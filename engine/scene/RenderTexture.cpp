@@ -145,9 +145,20 @@ void RenderTexture::deleteFramebuffer()
 {
     if (_framebuffer && GLContextState::isReady() && _generation == GLContextState::generation()) {
         const GLuint framebuffer = _framebuffer;
-        glDeleteFramebuffers(1, &framebuffer);
         const GLuint renderbuffers[2] = {_renderbuffers[0], _renderbuffers[1]};
-        glDeleteRenderbuffers(2, renderbuffers);
+        const uint32_t generation = _generation;
+        auto release = [framebuffer, renderbuffers, generation] {
+            if (!GLContextState::isReady() || generation != GLContextState::generation()) return;
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteRenderbuffers(2, renderbuffers);
+        };
+        // Drawing queued into this texture (by a node freed in the same frame) still has to run first.
+        Renderer* renderer = currentRenderer();
+        if (renderer && renderer->getQueuedCommandCount() > 0) {
+            renderer->addAfterFrameCallback(release);
+        } else {
+            release();
+        }
     }
     _framebuffer = 0;
     _renderbuffers[0] = _renderbuffers[1] = 0;

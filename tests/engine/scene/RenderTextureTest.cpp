@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/Image.h"
 #include "scene/ClippingNode.h"
@@ -265,4 +266,20 @@ TEST_F(RenderTextureWithoutGLTest, WorksAsANodeButRefusesToReadOrSave)
     EXPECT_FALSE(layer->saveToFile("x.png"));
     EXPECT_EQ(log.errors().size(), 2u);
     frames(1);
+}
+
+TEST_F(RenderTextureTest, DrawingQueuedBeforeTheTextureIsFreedStillLands)
+{
+    RenderTexture* layer = RenderTexture::create(32, 32);
+    Texture2D* texture = layer->getTexture();
+    texture->retain();
+    layer->beginWithClear(0, 1, 0, 1);
+    layer->end();
+    AutoreleasePool::getInstance().clear(); // the render texture goes before the frame is drawn
+
+    Sprite* shown = Sprite::createWithTexture(texture);
+    shown->setPosition(64, 64);
+    scene()->addChild(shown);
+    expectPixel(renderFrame(), 64, 64, {0, 255, 0, 255});
+    texture->release();
 }
