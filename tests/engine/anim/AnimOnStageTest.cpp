@@ -89,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(AnimRenderTest, ArmaturesAndSkeletonsDrawTheirPictures)
+TEST_F(AnimRenderTest, ArmaturesSkeletonsAndParticlesDrawTheirPictures)
 {
     ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("anim/walker.ExportJson"));
     // Left: rest pose (red body, blue arm over its right end). Right: the green body two frames into
@@ -113,6 +113,13 @@ TEST_F(AnimRenderTest, ArmaturesAndSkeletonsDrawTheirPictures)
     ASSERT_NE(bubble, nullptr);
     bubble->setPosition(Vec2(40.f, 40.f));
     scene()->addChild(bubble);
+
+    // Bottom right: sparks thrown straight up (nothing in them varies), fading from white to red.
+    ParticleSystem* sparks = ParticleSystem::create("anim/spark.plist");
+    ASSERT_NE(sparks, nullptr);
+    sparks->setPosition(Vec2(100.f, 16.f));
+    scene()->addChild(sparks);
+    for (int i = 0; i < 8; ++i) sparks->update(0.05f);
 
     Image* frame = renderFrame();
     ASSERT_NE(frame, nullptr);

@@ -260,6 +260,26 @@ TEST_F(ArmatureTest, UnknownMovementDoesNothingAndLogs)
     EXPECT_TRUE(walker->getAnimation()->isPlaying());
 }
 
+TEST_F(ArmatureTest, BlendFramesEaseIntoTheNextMovement)
+{
+    Armature* walker = makeWalker();
+    walker->getAnimation()->play("Ani_walk");
+    steps(5); // body x 10
+    told.clear();
+    step = 0;
+    walker->getAnimation()->play("Ani_wave", 4); // no x keys: back to the rest pose over 4 frames
+    Bone* body = walker->getBone("body");
+    const float expectedX[] = {7.5f, 5.f, 2.5f, 0.f, 0.f};
+    for (float x : expectedX) {
+        steps(1);
+        EXPECT_NEAR(body->getTween().x, x, 1e-3f) << "step " << step;
+    }
+    steps(5);
+    // The movement itself starts after the blend: its 6 frames end 4 + 6 updates after play.
+    EXPECT_EQ(told.front(), (Told{1, "start:Ani_wave"}));
+    EXPECT_EQ(told.back(), (Told{10, "complete:Ani_wave"}));
+}
+
 TEST_F(ArmatureTest, PlayWithIndexFollowsTheOrderOfTheFile)
 {
     Armature* walker = makeWalker();
