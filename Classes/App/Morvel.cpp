@@ -1,6 +1,7 @@
 #include "App/Morvel.h"
 
 #include "App/SaveManage.h"
+#include "App/SoundManage.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "GUI/Game/GameScene.h"
@@ -22,6 +23,7 @@ Morvel::~Morvel()
     // then the engine's shared services.
     EntityMgr::destroyInstance();
     ConfigDataCenter::destroyInstance();
+    SoundManage::destroyInstance();
     SaveManage::destroyInstance();
 
     engine::ArmatureDataManager::destroyInstance();
