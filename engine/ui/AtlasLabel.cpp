@@ -7,8 +7,8 @@
 
 namespace engine {
 
-AtlasLabel* AtlasLabel::create(const std::string& text, const std::string& charMap, int itemWidth, int itemHeight,
-                               char startChar, TextureSource source)
+AtlasLabel* AtlasLabel::create(const std::string& text, const std::string& charMap, int itemWidth,
+                               int itemHeight, char startChar, TextureSource source)
 {
     AtlasLabel* label = create();
     if (label) label->setProperty(text, charMap, itemWidth, itemHeight, startChar, source);
@@ -27,8 +27,8 @@ AtlasLabel::~AtlasLabel()
     if (_texture) _texture->release();
 }
 
-bool AtlasLabel::setProperty(const std::string& text, const std::string& charMap, int itemWidth, int itemHeight,
-                             char startChar, TextureSource source)
+bool AtlasLabel::setProperty(const std::string& text, const std::string& charMap, int itemWidth,
+                             int itemHeight, char startChar, TextureSource source)
 {
     if (_texture) _texture->release();
     _texture = nullptr;
@@ -40,8 +40,8 @@ bool AtlasLabel::setProperty(const std::string& text, const std::string& charMap
     _startChar = startChar;
     bool ok = true;
     if (_itemWidth == 0 || _itemHeight == 0) {
-        Log::write(LogLevel::Error, "AtlasLabel: cell size %dx%d of '%s' must be positive", itemWidth, itemHeight,
-                   charMap.c_str());
+        Log::write(LogLevel::Error, "AtlasLabel: cell size %dx%d of '%s' must be positive", itemWidth,
+                   itemHeight, charMap.c_str());
         ok = false;
     } else if (WidgetPicture::textureOf(charMap, source, _texture, _mapRect)) {
         _texture->retain();
@@ -72,7 +72,8 @@ bool AtlasLabel::cellFor(char c, Rect& cell) const
     if (index < 0 || index >= getCellCount()) return false;
     const int columns = static_cast<int>(_mapRect.size.width) / _itemWidth;
     cell = Rect(_mapRect.origin.x + float((index % columns) * _itemWidth),
-                _mapRect.origin.y + float((index / columns) * _itemHeight), float(_itemWidth), float(_itemHeight));
+                _mapRect.origin.y + float((index / columns) * _itemHeight), float(_itemWidth),
+                float(_itemHeight));
     return true;
 }
 
@@ -125,8 +126,8 @@ void AtlasLabel::copySpecialProperties(const Widget* model)
     const auto* label = dynamic_cast<const AtlasLabel*>(model);
     if (!label) return;
     if (label->_texture) {
-        setProperty(label->_text, label->_charMapName, label->_itemWidth, label->_itemHeight, label->_startChar,
-                    label->_charMapSource);
+        setProperty(label->_text, label->_charMapName, label->_itemWidth, label->_itemHeight,
+                    label->_startChar, label->_charMapSource);
     } else {
         _text = label->_text;
         _charMapName = label->_charMapName;

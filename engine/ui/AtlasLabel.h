@@ -15,8 +15,8 @@ class Texture2D;
 class AtlasLabel : public Widget {
 public:
     ENGINE_CREATE_FUNC(AtlasLabel)
-    static AtlasLabel* create(const std::string& text, const std::string& charMap, int itemWidth, int itemHeight,
-                              char startChar, TextureSource source = TextureSource::FILE);
+    static AtlasLabel* create(const std::string& text, const std::string& charMap, int itemWidth,
+                              int itemHeight, char startChar, TextureSource source = TextureSource::FILE);
     bool init() override;
     ~AtlasLabel() override;
 

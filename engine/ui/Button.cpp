@@ -67,8 +67,10 @@ bool Button::loadLook(Look look, const std::string& name, TextureSource source)
         removeProtectedRenderer(_title);
         addProtectedRenderer(_title);
     }
-    if (look == Look::NORMAL) updateContentSizeFromRenderer();
-    else onSizeChanged();
+    if (look == Look::NORMAL)
+        updateContentSizeFromRenderer();
+    else
+        onSizeChanged();
     updateLook();
     return picture.node != nullptr || name.empty();
 }
@@ -101,7 +103,8 @@ Size Button::getVirtualRendererSize() const
 
 void Button::onSizeChanged()
 {
-    for (Picture& picture : _pictures) WidgetPicture::fit(picture.node, _contentSize, !isIgnoreContentAdaptWithSize());
+    for (Picture& picture : _pictures)
+        WidgetPicture::fit(picture.node, _contentSize, !isIgnoreContentAdaptWithSize());
     if (_title) _title->setPosition(Vec2(_contentSize.width * 0.5f, _contentSize.height * 0.5f));
 }
 

@@ -39,7 +39,8 @@ void applyScissor()
 void pushScissor(Renderer* renderer, const Rect& world)
 {
     const RenderTarget& target = renderer->currentTarget();
-    const float sx = target.projectionSize.width > 0.f ? target.viewport.size.width / target.projectionSize.width : 1.f;
+    const float sx =
+        target.projectionSize.width > 0.f ? target.viewport.size.width / target.projectionSize.width : 1.f;
     const float sy =
         target.projectionSize.height > 0.f ? target.viewport.size.height / target.projectionSize.height : 1.f;
     int x0 = static_cast<int>(std::floor(target.viewport.origin.x + world.getMinX() * sx));
@@ -120,8 +121,8 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, u
         Widget::visit(renderer, parentTransform, parentFlags);
         return;
     }
-    const Rect world =
-        parentTransform.after(getNodeToParentTransform()).apply(Rect(0.f, 0.f, _contentSize.width, _contentSize.height));
+    const Rect world = parentTransform.after(getNodeToParentTransform())
+                           .apply(Rect(0.f, 0.f, _contentSize.width, _contentSize.height));
     renderer->addCustomCommand([renderer, world] { pushScissor(renderer, world); });
     Widget::visit(renderer, parentTransform, parentFlags);
     renderer->addCustomCommand([] { popScissor(); });
@@ -130,7 +131,8 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, u
 void Layout::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags)
 {
     if (_hasBackgroundColor && _contentSize.width > 0.f && _contentSize.height > 0.f) {
-        const Vec2 corners[4] = {transform.apply(Vec2(0.f, 0.f)), transform.apply(Vec2(_contentSize.width, 0.f)),
+        const Vec2 corners[4] = {transform.apply(Vec2(0.f, 0.f)),
+                                 transform.apply(Vec2(_contentSize.width, 0.f)),
                                  transform.apply(Vec2(0.f, _contentSize.height)),
                                  transform.apply(Vec2(_contentSize.width, _contentSize.height))};
         const auto r = static_cast<uint8_t>(_backgroundColor.r * _displayedColor.r / 255);
@@ -164,7 +166,8 @@ void Layout::copySpecialProperties(const Widget* model)
     _hasBackgroundColor = layout->_hasBackgroundColor;
     _backgroundColor = layout->_backgroundColor;
     _backgroundOpacity = layout->_backgroundOpacity;
-    if (layout->_backgroundImage) setBackgroundImage(layout->_backgroundImageName, layout->_backgroundImageSource);
+    if (layout->_backgroundImage)
+        setBackgroundImage(layout->_backgroundImageName, layout->_backgroundImageSource);
     _clippingEnabled = layout->_clippingEnabled;
 }
 

@@ -98,9 +98,12 @@ private:
     {
         const Value* v = member(object, key);
         if (!v) return true;
-        if (v->IsBool()) out = v->GetBool();
-        else if (v->IsInt()) out = v->GetInt() != 0;
-        else return error(where, std::string("'") + key + "' must be a boolean");
+        if (v->IsBool())
+            out = v->GetBool();
+        else if (v->IsInt())
+            out = v->GetInt() != 0;
+        else
+            return error(where, std::string("'") + key + "' must be a boolean");
         return true;
     }
 
@@ -142,7 +145,8 @@ private:
         bool ok = v->IsArray() && v->Size() == 3;
         for (rapidjson::SizeType i = 0; ok && i < 3; ++i)
             ok = (*v)[i].IsInt() && (*v)[i].GetInt() >= 0 && (*v)[i].GetInt() <= 255;
-        if (!ok) return error(where, std::string("'") + key + "' must be [r, g, b] with integers from 0 to 255");
+        if (!ok)
+            return error(where, std::string("'") + key + "' must be [r, g, b] with integers from 0 to 255");
         out = Color3B(static_cast<uint8_t>((*v)[0].GetInt()), static_cast<uint8_t>((*v)[1].GetInt()),
                       static_cast<uint8_t>((*v)[2].GetInt()));
         return true;
@@ -163,8 +167,10 @@ private:
         out.source = Widget::TextureSource::FRAME;
         if (const Value* source = member(*v, "source")) {
             const std::string s = source->IsString() ? source->GetString() : "";
-            if (s == "file") out.source = Widget::TextureSource::FILE;
-            else if (s != "frame") return error(where, what + ": 'source' must be \"frame\" or \"file\"");
+            if (s == "file")
+                out.source = Widget::TextureSource::FILE;
+            else if (s != "frame")
+                return error(where, what + ": 'source' must be \"frame\" or \"file\"");
         }
         return true;
     }
@@ -193,14 +199,22 @@ private:
 
         Widget* widget = nullptr;
         bool ok = true;
-        if (type == "Widget") widget = Widget::create();
-        else if (type == "Layout") ok = buildLayout(object, where, widget);
-        else if (type == "ListView") ok = buildListView(object, where, widget);
-        else if (type == "ImageView") ok = buildImageView(object, where, widget);
-        else if (type == "Button") ok = buildButton(object, where, widget);
-        else if (type == "Text") ok = buildText(object, where, widget);
-        else if (type == "AtlasLabel") ok = buildAtlasLabel(object, where, widget);
-        else return fail(where, "unknown widget type '" + type + "'");
+        if (type == "Widget")
+            widget = Widget::create();
+        else if (type == "Layout")
+            ok = buildLayout(object, where, widget);
+        else if (type == "ListView")
+            ok = buildListView(object, where, widget);
+        else if (type == "ImageView")
+            ok = buildImageView(object, where, widget);
+        else if (type == "Button")
+            ok = buildButton(object, where, widget);
+        else if (type == "Text")
+            ok = buildText(object, where, widget);
+        else if (type == "AtlasLabel")
+            ok = buildAtlasLabel(object, where, widget);
+        else
+            return fail(where, "unknown widget type '" + type + "'");
         if (!ok || !widget) return nullptr;
         widget->setName(name);
         if (!readCommon(object, where, widget)) return nullptr;
@@ -224,7 +238,8 @@ private:
         if (!readInt(object, "tag", where, tag) || !readInt(object, "zOrder", where, z) ||
             !readPair(object, "position", where, position) || !readPair(object, "anchor", where, anchor) ||
             !readPair(object, "scale", where, scale) || !readPair(object, "size", where, size) ||
-            !readNumber(object, "rotation", where, rotation) || !readBool(object, "visible", where, visible) ||
+            !readNumber(object, "rotation", where, rotation) ||
+            !readBool(object, "visible", where, visible) ||
             !readBool(object, "touchEnabled", where, touchEnabled) ||
             !readByte(object, "opacity", where, opacity) || !readColor(object, "color", where, color))
             return false;
@@ -256,8 +271,10 @@ private:
         for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
             Widget* child = buildWidget((*children)[i], path + "/children[" + std::to_string(i) + "]");
             if (!child) return false;
-            if (list) list->pushBackCustomItem(child);
-            else parent->addChild(child, child->getLocalZOrder());
+            if (list)
+                list->pushBackCustomItem(child);
+            else
+                parent->addChild(child, child->getLocalZOrder());
         }
         return true;
     }
@@ -323,7 +340,8 @@ private:
         if (!readPicture(object, "normal", where, normal, &hasNormal) ||
             !readPicture(object, "pressed", where, pressed, &hasPressed) ||
             !readPicture(object, "disabled", where, disabled, &hasDisabled) ||
-            !readString(object, "title", where, title) || !readNumber(object, "titleFontSize", where, fontSize) ||
+            !readString(object, "title", where, title) ||
+            !readNumber(object, "titleFontSize", where, fontSize) ||
             !readColor(object, "titleColor", where, titleColor, &hasTitleColor))
             return false;
         Button* button = Button::create();
@@ -351,8 +369,10 @@ private:
             !readColor(object, "textColor", where, color) || !readString(object, "hAlign", where, align))
             return false;
         TextHAlignment alignment = TextHAlignment::Left;
-        if (align == "center") alignment = TextHAlignment::Center;
-        else if (align == "right") alignment = TextHAlignment::Right;
+        if (align == "center")
+            alignment = TextHAlignment::Center;
+        else if (align == "right")
+            alignment = TextHAlignment::Right;
         else if (!align.empty() && align != "left")
             return error(where, "'hAlign' must be \"left\", \"center\" or \"right\"");
         if (fontSize <= 0.f) return error(where, "'fontSize' must be above 0");
@@ -371,12 +391,15 @@ private:
         int itemWidth = 0, itemHeight = 0;
         Picture charMap;
         bool hasCharMap = false;
-        if (!readString(object, "text", where, text) || !readPicture(object, "charMap", where, charMap, &hasCharMap) ||
-            !readInt(object, "itemWidth", where, itemWidth) || !readInt(object, "itemHeight", where, itemHeight) ||
+        if (!readString(object, "text", where, text) ||
+            !readPicture(object, "charMap", where, charMap, &hasCharMap) ||
+            !readInt(object, "itemWidth", where, itemWidth) ||
+            !readInt(object, "itemHeight", where, itemHeight) ||
             !readString(object, "startChar", where, startChar))
             return false;
         if (!hasCharMap) return error(where, "an AtlasLabel needs a 'charMap' picture");
-        if (itemWidth <= 0 || itemHeight <= 0) return error(where, "'itemWidth' and 'itemHeight' must be above 0");
+        if (itemWidth <= 0 || itemHeight <= 0)
+            return error(where, "'itemWidth' and 'itemHeight' must be above 0");
         if (startChar.size() != 1) return error(where, "'startChar' must be one character");
         AtlasLabel* label = AtlasLabel::create();
         if (!label->setProperty(text, charMap.name, itemWidth, itemHeight, startChar[0], charMap.source))

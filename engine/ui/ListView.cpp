@@ -135,12 +135,14 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
         break;
     case TouchEventType::MOVED:
         if (!_tracking) break;
-        if (!_dragging && touch->getLocation().distance(_dragStart) > DRAG_THRESHOLD && getMaxScrollOffset() > 0.f) {
+        if (!_dragging && touch->getLocation().distance(_dragStart) > DRAG_THRESHOLD &&
+            getMaxScrollOffset() > 0.f) {
             _dragging = true;
             if (sender != this) sender->handOverTouch();
         }
         if (_dragging) {
-            const float dy = convertToNodeSpace(touch->getLocation()).y - convertToNodeSpace(touch->getPreviousLocation()).y;
+            const float dy = convertToNodeSpace(touch->getLocation()).y -
+                             convertToNodeSpace(touch->getPreviousLocation()).y;
             setScrollOffset(_scrollOffset + dy);
         }
         break;

@@ -1,5 +1,7 @@
 #include "ui/Text.h"
 
+#include "scene/Label.h"
+
 namespace engine {
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize)
@@ -15,65 +17,75 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
 bool Text::init()
 {
     if (!Widget::init()) return false;
+    _label = Label::createWithSystemFont("", "", _fontSize);
+    if (!_label) return false;
+    _label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addProtectedRenderer(_label);
     ignoreContentAdaptWithSize(true);
     return true;
+}
+
+Size Text::getVirtualRendererSize() const
+{
+    return _label ? _label->getContentSize() : Size();
 }
 
 void Text::setString(const std::string& text)
 {
     if (text == _text) return;
     _text = text;
-    relayout();
+    _label->setString(text);
+    updateContentSizeFromRenderer();
 }
 
 void Text::setFontName(const std::string& name)
 {
     _fontName = name;
-    relayout();
+    _label->setFontFile(name);
+    updateContentSizeFromRenderer();
 }
 
 void Text::setFontSize(float size)
 {
     _fontSize = size > 0.f ? size : 1.f;
-    relayout();
+    _label->setFontSize(_fontSize);
+    updateContentSizeFromRenderer();
 }
 
 void Text::setTextColor(const Color3B& color)
 {
     _textColor = color;
+    _label->setTextColor(Color4B(color.r, color.g, color.b, 255));
 }
 
 void Text::setTextHorizontalAlignment(TextHAlignment alignment)
 {
     _hAlignment = alignment;
-    relayout();
+    _label->setHorizontalAlignment(alignment);
+    updateContentSizeFromRenderer();
 }
 
 void Text::setTextVerticalAlignment(TextVAlignment alignment)
 {
     _vAlignment = alignment;
-    relayout();
-}
-
-void Text::relayout()
-{
-    TextLayoutOptions options;
-    options.hAlignment = _hAlignment;
-    options.vAlignment = _vAlignment;
-    if (!isIgnoreContentAdaptWithSize()) options.dimensions = getCustomSize();
-    Font* font = nullptr;
-    if (!_fontName.empty()) font = Font::getFont(_fontName, _fontSize);
-    if (!font) font = Font::getFont(Font::getDefaultFontPath(), _fontSize);
-    _textSize = font ? font->layout(_text, options).size : Size();
-    // Resizing calls back into onSizeChanged; lay out once.
-    _relayingOut = true;
+    _label->setVerticalAlignment(alignment);
     updateContentSizeFromRenderer();
-    _relayingOut = false;
 }
 
 void Text::onSizeChanged()
 {
-    if (!_relayingOut) relayout();
+    // A custom size is the text box: lines wrap at its width and align inside it.
+    if (!_label) return;
+    const Size box = isIgnoreContentAdaptWithSize() ? Size() : getCustomSize();
+    const Size& current = _label->getDimensions();
+    if (current.width != box.width || current.height != box.height)
+        _label->setDimensions(box.width, box.height);
+    placeLabel();
+}
+
+void Text::placeLabel()
+{
+    _label->setPosition(Vec2(_contentSize.width * 0.5f, _contentSize.height * 0.5f));
 }
 
 Widget* Text::createCloneInstance() const
@@ -85,13 +97,12 @@ void Text::copySpecialProperties(const Widget* model)
 {
     const auto* text = dynamic_cast<const Text*>(model);
     if (!text) return;
-    _fontName = text->_fontName;
-    _fontSize = text->_fontSize;
-    _textColor = text->_textColor;
-    _hAlignment = text->_hAlignment;
-    _vAlignment = text->_vAlignment;
-    _text = text->_text;
-    relayout();
+    setFontName(text->_fontName);
+    setFontSize(text->_fontSize);
+    setTextColor(text->_textColor);
+    setTextHorizontalAlignment(text->_hAlignment);
+    setTextVerticalAlignment(text->_vAlignment);
+    setString(text->_text);
 }
 
 } // namespace engine

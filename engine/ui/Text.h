@@ -7,8 +7,10 @@
 
 namespace engine {
 
-// A line or block of text as a widget. Its size follows the text unless a custom size is set, which
-// then becomes the text box (lines wrap at its width and are aligned inside it).
+class Label;
+
+// A line or block of text as a widget, drawn by a label. Its size follows the text unless a custom size is
+// set, which then becomes the text box (lines wrap at its width and are aligned inside it).
 class Text : public Widget {
 public:
     ENGINE_CREATE_FUNC(Text)
@@ -29,7 +31,8 @@ public:
     void setTextVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getTextVerticalAlignment() const { return _vAlignment; }
 
-    Size getVirtualRendererSize() const override { return _textSize; }
+    Size getVirtualRendererSize() const override;
+    Label* getLabelRenderer() const { return _label; }
 
 protected:
     Text() = default;
@@ -39,7 +42,7 @@ protected:
     void copySpecialProperties(const Widget* model) override;
 
 private:
-    void relayout();
+    void placeLabel();
 
     std::string _text;
     std::string _fontName;
@@ -47,8 +50,7 @@ private:
     Color3B _textColor = Color3B::WHITE;
     TextHAlignment _hAlignment = TextHAlignment::Left;
     TextVAlignment _vAlignment = TextVAlignment::Top;
-    Size _textSize;
-    bool _relayingOut = false;
+    Label* _label = nullptr;
 };
 
 } // namespace engine

@@ -81,7 +81,8 @@ void Widget::registerTouchListener()
     }
     _touchListener->setSwallowTouches(_swallowTouches);
     if (!_touchListener->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
+                                                                                              this);
 }
 
 void Widget::unregisterTouchListener()
@@ -116,7 +117,8 @@ bool Widget::isVisibleInTree() const
 
 bool Widget::canTakeTouchAt(const Vec2& worldPoint) const
 {
-    return _touchEnabled && _enabled && isVisibleInTree() && hitTest(worldPoint) && !isClippedAway(worldPoint);
+    return _touchEnabled && _enabled && isVisibleInTree() && hitTest(worldPoint) &&
+           !isClippedAway(worldPoint);
 }
 
 // ---- touches ----
@@ -151,8 +153,8 @@ void Widget::onTouchEnded(Touch* touch, Event*)
 {
     retain();
     _touchEndPosition = touch->getLocation();
-    const bool inside = _enabled && isVisibleInTree() && hitTest(_touchEndPosition) &&
-                        !isClippedAway(_touchEndPosition);
+    const bool inside =
+        _enabled && isVisibleInTree() && hitTest(_touchEndPosition) && !isClippedAway(_touchEndPosition);
     propagateToScroller(TouchEventType::ENDED, touch);
     if (!_touchHandedOver) {
         setHighlighted(false);
@@ -334,7 +336,9 @@ void Widget::copyProperties(const Widget* model)
     setTouchEnabled(model->isTouchEnabled());
 }
 
-void Widget::copySpecialProperties(const Widget*) {}
+void Widget::copySpecialProperties(const Widget*)
+{
+}
 
 void Widget::copyClonedWidgetChildren(const Widget* model)
 {

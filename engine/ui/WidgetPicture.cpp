@@ -1,28 +1,35 @@
 #include "ui/WidgetPicture.h"
 
 #include "base/Log.h"
+#include "render/SpriteFrame.h"
+#include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
+#include "scene/Sprite.h"
 
 namespace engine {
 
 Node* WidgetPicture::create(const std::string& name, Widget::TextureSource source)
 {
     if (name.empty()) return nullptr;
+    Sprite* sprite = nullptr;
     if (source == Widget::TextureSource::FRAME) {
-        Log::write(LogLevel::Error, "UI: no sprite frame '%s'", name.c_str());
-        return nullptr;
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (!frame) {
+            Log::write(LogLevel::Error, "UI: no sprite frame '%s'", name.c_str());
+            return nullptr;
+        }
+        sprite = Sprite::createWithSpriteFrame(frame);
+    } else {
+        Texture2D* texture = TextureCache::getInstance()->addImage(name);
+        if (!texture) {
+            Log::write(LogLevel::Error, "UI: no picture file '%s'", name.c_str());
+            return nullptr;
+        }
+        sprite = Sprite::createWithTexture(texture);
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(name);
-    if (!texture) {
-        Log::write(LogLevel::Error, "UI: no picture file '%s'", name.c_str());
-        return nullptr;
-    }
-    Node* node = Node::create();
-    if (!node) return nullptr;
-    node->setContentSize(texture->getContentSize());
-    node->setAnchorPoint(Vec2(0.5f, 0.5f));
-    return node;
+    if (sprite) sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return sprite;
 }
 
 bool WidgetPicture::textureOf(const std::string& name, Widget::TextureSource source, Texture2D*& texture,
@@ -31,8 +38,20 @@ bool WidgetPicture::textureOf(const std::string& name, Widget::TextureSource sou
     texture = nullptr;
     if (name.empty()) return false;
     if (source == Widget::TextureSource::FRAME) {
-        Log::write(LogLevel::Error, "UI: no sprite frame '%s'", name.c_str());
-        return false;
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (!frame || !frame->getTexture()) {
+            Log::write(LogLevel::Error, "UI: no sprite frame '%s'", name.c_str());
+            return false;
+        }
+        // Cutting cells out of a frame stored turned in its sheet would cut the wrong pixels.
+        if (frame->isRotated()) {
+            Log::write(LogLevel::Error,
+                       "UI: sprite frame '%s' is stored rotated and cannot be cut into cells", name.c_str());
+            return false;
+        }
+        texture = frame->getTexture();
+        rect = frame->getRect();
+        return true;
     }
     texture = TextureCache::getInstance()->addImage(name);
     if (!texture) {
