@@ -54,6 +54,7 @@ TEST_F(AnimOnStageTest, DirectorFramesDriveArmaturesSkeletonsAndParticles)
 
     ParticleSystem* spark = ParticleSystem::create("anim/spark.plist");
     ASSERT_NE(spark, nullptr);
+    spark->retain(); // to look at it once it has left
     scene()->addChild(spark);
 
     advance(0.5f);
@@ -63,6 +64,7 @@ TEST_F(AnimOnStageTest, DirectorFramesDriveArmaturesSkeletonsAndParticles)
     EXPECT_EQ(told, (std::vector<std::string>{"event effect_caidai01", "complete Ani_wave", "event effect_star2"}));
     advance(0.5f);
     EXPECT_EQ(spark->getParent(), nullptr); // finished and gone
+    spark->release();
     EXPECT_EQ(told.back(), "event effect_caidai01");
 
     // Off the stage nothing moves.

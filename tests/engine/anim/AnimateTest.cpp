@@ -6,6 +6,7 @@
 #include "anim/Animate.h"
 #include "anim/Animation.h"
 #include "anim/AnimationCache.h"
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/SpriteFrameCache.h"
 #include "scene/Sprite.h"
@@ -35,6 +36,7 @@ protected:
         safeRelease(sprite);
         AnimationCache::destroyInstance();
         SpriteFrameCache::destroyInstance();
+        AutoreleasePool::getInstance().clear(); // no director drains it here
     }
 
     // Index into `frames` of what the sprite shows.

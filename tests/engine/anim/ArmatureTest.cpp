@@ -10,6 +10,7 @@
 #include "anim/ArmatureDataManager.h"
 #include "anim/ArmatureFileReader.h"
 #include "anim/Bone.h"
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/SpriteFrameCache.h"
 #include "scene/Sprite.h"
@@ -56,6 +57,7 @@ protected:
         if (_armature) _armature->release();
         ArmatureDataManager::destroyInstance();
         SpriteFrameCache::destroyInstance();
+        AutoreleasePool::getInstance().clear(); // no director drains it here
     }
 
     Armature* makeWalker()

@@ -6,6 +6,7 @@
 
 #include "anim/ParticleBatchNode.h"
 #include "anim/ParticleSystem.h"
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -29,6 +30,7 @@ protected:
     void TearDown() override
     {
         _parent->release();
+        AutoreleasePool::getInstance().clear(); // no director drains it here
         TextureCache::destroyInstance();
     }
 

@@ -7,7 +7,9 @@
 #include "anim/SkeletonJsonReader.h"
 #include "anim/SkeletonNode.h"
 #include "anim/TextAtlas.h"
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
+#include "render/TextureCache.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -33,7 +35,12 @@ protected:
                            " loop " + std::to_string(loops));
         });
     }
-    void TearDown() override { safeRelease(_skeleton); }
+    void TearDown() override
+    {
+        safeRelease(_skeleton);
+        AutoreleasePool::getInstance().clear(); // no director drains it here
+        TextureCache::destroyInstance();
+    }
 
     void steps(int count)
     {
