@@ -1,5 +1,5 @@
-# Checks of the demo asset pack: the generator is deterministic, and (with the checker) the pack holds
-# every name the game looks up.
+# Checks of the demo asset pack: the generator is deterministic, the checker passes the generated pack
+# and fails, precisely, on packs and files that miss or break what the game looks up.
 if(TARGET assetgen)
   add_test(NAME assets.generator_is_deterministic
            COMMAND ${CMAKE_COMMAND}
@@ -7,4 +7,76 @@ if(TARGET assetgen)
                    -DMANIFEST=${CMAKE_SOURCE_DIR}/tools/manifest/manifest.json
                    -DWORK=${CMAKE_BINARY_DIR}/tests/assets_determinism
                    -P ${CMAKE_CURRENT_LIST_DIR}/GenerateTwice.cmake)
+endif()
+
+if(TARGET assetcheck)
+  set(ASSET_MANIFEST_FILE ${CMAKE_SOURCE_DIR}/tools/manifest/manifest.json)
+  add_test(NAME assets.generated_pack_passes
+           COMMAND assetcheck ${CMAKE_BINARY_DIR}/assets --manifest ${ASSET_MANIFEST_FILE})
+
+  # name | file in the pack | text to replace | replacement | expected message
+  set(broken_packs
+    "missing_frame|Picture/home.plist|<key>home_text.png</key>|<key>home_title.png</key>|sprite frame home_text.png is in no sheet"
+    "missing_widget|UI/UI_Home.json|\"Button_start\"|\"Button_begin\"|UI_Home.json: missing widget Button_start \\(Button\\)"
+    "wrong_widget_kind|UI/UI_MessageBox.json|\"type\": \"Text\"|\"type\": \"ImageView\"|widget Label_text is a ImageView, the game needs a Text"
+    "missing_movement|Ani/Home/Home.ExportJson|\"Ani_car\"|\"Ani_drive\"|armature HomeCar in Ani/Home/Home.ExportJson has no movement Ani_car"
+    "missing_frame_event|Ani/Home/Home.ExportJson|\"shache\"|\"brake\"|missing frame event shache"
+    "missing_config_member|Config/Item.json|\"Tips\"|\"Tip\"|Config/Item.json: element 0 lacks the member Tips"
+    "missing_message|Config/messageBox.json|\"Item3\"|\"Item9\"|Config/messageBox.json: missing member Item3"
+    "tool_in_wrong_slot|Config/Role.json|{12,0,1,7,8,4,6,9,2,5,14,15}|{12,0,1,7,8,4,6,9,2,5,15,14}|tool 14 must stand in slot 10"
+    "malformed_layout|UI/UI_Game.json|\"version\": 1,|\"version\": 1,,|UI_Game.json: malformed JSON"
+    "malformed_sheet|Picture/tools.plist|</plist>|</plisst>|Picture/tools.plist:"
+    "missing_skeleton_event|spine/goodjob.json|\"effect_star2\": {}|\"effect_sparkle\": {}|spine/goodjob.json:")
+  foreach(entry ${broken_packs})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    list(GET parts 2 from)
+    list(GET parts 3 to)
+    list(GET parts 4 expect)
+    add_test(NAME assets.checker_reports_${name}
+             COMMAND ${CMAKE_COMMAND} -DASSETCHECK=$<TARGET_FILE:assetcheck> -DPACK=${CMAKE_BINARY_DIR}/assets
+                     -DMANIFEST=${ASSET_MANIFEST_FILE} -DWORK=${CMAKE_BINARY_DIR}/tests/assets_broken_${name}
+                     -DFILE=${file} -DFROM=${from} -DTO=${to} -DEXPECT=${expect}
+                     -P ${CMAKE_CURRENT_LIST_DIR}/CheckBrokenPack.cmake)
+  endforeach()
+
+  # One file at a time: a summary for good files, a precise error for malformed ones.
+  set(good_files
+    "UI/UI_Game.json|layout, [0-9]+ widgets"
+    "Picture/tools.plist|sprite sheet, [0-9]+ frames"
+    "Ani/Tools/Tools.ExportJson|armature file, 23 armature"
+    "Particles/effect_yindao.plist|particle system, radial emitter"
+    "Particles/dange.plist|particle system, gravity emitter"
+    "spine/goodjob.json|skeleton, 1 animation"
+    "spine/goodjob.atlas|atlas, 1 page"
+    "Sound/android/button.ogg|sound, [0-9.]+ s"
+    "Shaders/GraphicsBoard_Color.fsh|fragment shader")
+  foreach(entry ${good_files})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(GET parts 1 expect)
+    string(MAKE_C_IDENTIFIER "${file}" id)
+    add_test(NAME assets.file_summary_${id} COMMAND assetcheck --file ${CMAKE_BINARY_DIR}/assets/${file})
+    set_tests_properties(assets.file_summary_${id} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
+  endforeach()
+  set(bad_files
+    "broken_layout.json|JSON: malformed JSON at offset"
+    "broken_armature.ExportJson|armature file: .*parent"
+    "broken_sheet.plist|sprite sheet: "
+    "broken_particle.plist|particle system: maxParticles is not positive"
+    "broken_skeleton.json|skeleton: "
+    "broken_sound.ogg|sound: "
+    "broken_picture.png|picture: not a readable PNG")
+  foreach(entry ${bad_files})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(GET parts 1 expect)
+    string(MAKE_C_IDENTIFIER "${file}" id)
+    add_test(NAME assets.file_error_${id} COMMAND assetcheck --file ${CMAKE_CURRENT_LIST_DIR}/fixtures/${file})
+    set_tests_properties(assets.file_error_${id} PROPERTIES WILL_FAIL TRUE)
+    # A pass expression ignores the exit code, so the failure itself is the test above.
+    add_test(NAME assets.file_error_message_${id} COMMAND assetcheck --file ${CMAKE_CURRENT_LIST_DIR}/fixtures/${file})
+    set_tests_properties(assets.file_error_message_${id} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
+  endforeach()
 endif()

@@ -88,7 +88,11 @@ bool SheetBuilder::write(PackWriter& pack) const
         return a->height != b->height ? a->height > b->height : a->name < b->name;
     });
 
-    int sheetWidth = std::max(std::min(kMaxSheetWidth, 1024), widest + 2 * kPadding);
+    long area = 0;
+    for (const PictureSpec& f : frames_)
+        area += static_cast<long>(f.width + kPadding) * (f.height + kPadding);
+    // Big sheets go wide so that no texture gets taller than a phone's GPU likes.
+    int sheetWidth = std::max(area > 1024L * 1024L ? kMaxSheetWidth : 1024, widest + 2 * kPadding);
     std::vector<Placement> placed;
     int x = kPadding;
     int y = kPadding;

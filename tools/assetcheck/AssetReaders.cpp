@@ -1,0 +1,227 @@
+#include "AssetReaders.h"
+
+#include "anim/ArmatureFileReader.h"
+#include "anim/SkeletonData.h"
+#include "anim/SkeletonJsonReader.h"
+#include "anim/TextAtlas.h"
+#include "audio/OggDecoder.h"
+#include "base/PlistParser.h"
+#include "render/Image.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+AssetReaders::AssetReaders(std::string packRoot) : root_(std::move(packRoot))
+{
+}
+
+bool AssetReaders::exists(const std::string& relative) const
+{
+    struct stat st;
+    return ::stat(path(relative).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool AssetReaders::readText(const std::string& relative, std::string& text, std::string& error) const
+{
+    std::ifstream in(path(relative), std::ios::binary);
+    if (!in)
+    {
+        error = "missing file";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+bool AssetReaders::readSheet(const std::string& relative, std::vector<std::string>& frames, std::string& error) const
+{
+    std::string text;
+    if (!readText(relative, text, error))
+        return false;
+    engine::PlistValue root;
+    if (!engine::PlistParser::parse(text, root, error))
+        return false;
+    const engine::PlistValue* dict = root.find("frames");
+    if (!dict || !dict->isDict())
+    {
+        error = "no frames dictionary";
+        return false;
+    }
+    for (const auto& entry : dict->asDict())
+    {
+        const engine::PlistValue* frame = entry.second.find("frame");
+        if (!frame)
+            frame = entry.second.find("textureRect");
+        if (!frame || !frame->isString())
+        {
+            error = "frame '" + entry.first + "' has no frame rectangle";
+            return false;
+        }
+        frames.push_back(entry.first);
+    }
+    std::string texture;
+    if (const engine::PlistValue* meta = root.find("metadata"))
+        if (const engine::PlistValue* t = meta->find("textureFileName"))
+            texture = t->asString();
+    std::string folder = relative.substr(0, relative.find_last_of('/') + 1);
+    std::string texturePath = texture.empty() ? relative.substr(0, relative.size() - 6) + ".png" : folder + texture;
+    int w = 0, h = 0;
+    std::string picError;
+    if (!readPicture(texturePath, w, h, picError))
+    {
+        error = "texture " + texturePath + ": " + picError;
+        return false;
+    }
+    return true;
+}
+
+bool AssetReaders::readArmatureFile(const std::string& relative, engine::ArmatureFileData& out, std::string& error)
+{
+    std::string text;
+    if (!readText(relative, text, error))
+        return false;
+    return engine::ArmatureFileReader::read(text, relative, out, error);
+}
+
+const engine::ArmatureFileData* AssetReaders::armatureFile(const std::string& relative, std::string& error)
+{
+    auto it = armatures_.find(relative);
+    if (it != armatures_.end())
+    {
+        error = armatureErrors_[relative];
+        return it->second.get();
+    }
+    auto data = std::make_unique<engine::ArmatureFileData>();
+    if (!readArmatureFile(relative, *data, error))
+    {
+        armatureErrors_[relative] = error;
+        armatures_[relative] = nullptr;
+        return nullptr;
+    }
+    const engine::ArmatureFileData* result = data.get();
+    armatures_[relative] = std::move(data);
+    return result;
+}
+
+bool AssetReaders::readPicture(const std::string& relative, int& width, int& height, std::string& error) const
+{
+    std::ifstream in(path(relative), std::ios::binary);
+    if (!in)
+    {
+        error = "missing file";
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::Image* image = engine::Image::create();
+    image->retain();
+    bool ok = image->initWithPngData(bytes.data(), bytes.size(), relative);
+    if (ok)
+    {
+        width = image->getWidth();
+        height = image->getHeight();
+    }
+    else
+        error = "not a readable PNG picture";
+    image->release();
+    return ok;
+}
+
+bool AssetReaders::readSound(const std::string& relative, double& seconds, std::string& error) const
+{
+    std::ifstream in(path(relative), std::ios::binary);
+    if (!in)
+    {
+        error = "missing file";
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::shared_ptr<engine::SoundData> sound = engine::OggDecoder::decode(bytes.data(), bytes.size(), &error);
+    if (!sound)
+        return false;
+    seconds = sound->sampleRate > 0 ? static_cast<double>(sound->frameCount()) / sound->sampleRate : 0;
+    return true;
+}
+
+bool AssetReaders::readParticle(const std::string& relative, int& emitterType, int& maxParticles,
+                                std::string& error) const
+{
+    std::string text;
+    if (!readText(relative, text, error))
+        return false;
+    engine::PlistValue root;
+    if (!engine::PlistParser::parse(text, root, error))
+        return false;
+    if (!root.isDict() || !root.has("maxParticles"))
+    {
+        error = "not a particle system (no maxParticles)";
+        return false;
+    }
+    emitterType = static_cast<int>(root["emitterType"].asDouble(0));
+    maxParticles = static_cast<int>(root["maxParticles"].asDouble(0));
+    if (maxParticles <= 0)
+    {
+        error = "maxParticles is not positive";
+        return false;
+    }
+    if (!root.has("textureImageData"))
+    {
+        std::string texture = root["textureFileName"].asString();
+        std::string folder = relative.substr(0, relative.find_last_of('/') + 1);
+        int w = 0, h = 0;
+        std::string picError;
+        if (texture.empty() || (!readPicture(folder + texture, w, h, picError) && !readPicture(texture, w, h, picError)))
+        {
+            error = "texture '" + texture + "' is missing";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AssetReaders::readSkeleton(const std::string& relative, std::set<std::string>& animations,
+                                std::set<std::string>& events, std::string& error) const
+{
+    std::string text;
+    if (!readText(relative, text, error))
+        return false;
+    engine::SkeletonData data;
+    if (!engine::SkeletonJsonReader::read(text, data, error))
+        return false;
+    for (const auto& a : data.animations)
+    {
+        animations.insert(a.name);
+        for (const auto& e : a.events)
+            events.insert(e.event.name);
+    }
+    for (const auto& e : data.events)
+        events.insert(e.first);
+    return true;
+}
+
+bool AssetReaders::readAtlas(const std::string& relative, std::vector<std::string>& pages, size_t& regions,
+                             std::string& error) const
+{
+    std::string text;
+    if (!readText(relative, text, error))
+        return false;
+    engine::TextAtlas atlas;
+    if (!atlas.parse(text, error))
+        return false;
+    std::string folder = relative.substr(0, relative.find_last_of('/') + 1);
+    for (const auto& p : atlas.getPages())
+    {
+        int w = 0, h = 0;
+        std::string picError;
+        if (!readPicture(folder + p.file, w, h, picError))
+        {
+            error = "page " + p.file + ": " + picError;
+            return false;
+        }
+        pages.push_back(p.file);
+    }
+    regions = atlas.getRegions().size();
+    return true;
+}
