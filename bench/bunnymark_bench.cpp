@@ -1,0 +1,307 @@
+// N sprites from one sheet moving every frame, drawn through the engine (scene graph, sprites,
+// renderer) and, side by side, through a minimal hand-written GLES2 batcher that issues the same GL
+// calls for the same quads: the floor the engine is measured against.
+//
+// Three figures per case, all in manual time:
+//   *_build — our own work alone: the visit, transforms and batch building (engine), or filling the
+//             vertex array (floor); no GL call is timed.
+//   *_cpu   — work up to the last draw call issued (the above plus buffer upload and draw calls). On
+//             llvmpipe the draw calls run the vertex pipeline on the calling thread, so this includes
+//             driver work that a GPU would take off the CPU.
+//   *_frame — the same plus glFinish: the whole frame including llvmpipe's rasterisation.
+// Moving the sprites (the game's own logic) is outside both.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "base/AutoreleasePool.h"
+#include "core/Director.h"
+#include "platform/EGLHeadlessView.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kFrameSize = 26; // each of the four pictures in the 64x64 sheet
+
+EGLHeadlessView* view()
+{
+    static EGLHeadlessView* v = [] {
+        EGLHeadlessView* created = EGLHeadlessView::create(kWidth, kHeight);
+        if (created) {
+            created->retain();
+            created->setDesignResolutionSize(float(kWidth), float(kHeight), ResolutionPolicy::ShowAll);
+            Director::getInstance()->setGLView(created);
+        }
+        return created;
+    }();
+    return v;
+}
+
+Texture2D* sheetTexture()
+{
+    static Texture2D* texture = [] {
+        std::vector<uint8_t> rgba(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = &rgba[size_t(y * 64 + x) * 4];
+                p[0] = uint8_t(x * 4);
+                p[1] = uint8_t(y * 4);
+                p[2] = 200;
+                p[3] = ((x / 4 + y / 4) % 3) ? 255 : 120;
+            }
+        auto* image = new Image();
+        image->initWithRawRGBA(64, 64, rgba.data());
+        auto* t = new Texture2D();
+        t->initWithImage(image);
+        image->release();
+        return t;
+    }();
+    return texture;
+}
+
+// The moving crowd: positions and velocities, stepped the same way for both contenders.
+struct Crowd {
+    std::vector<float> x, y, vx, vy;
+    explicit Crowd(int n) : x(size_t(n)), y(size_t(n)), vx(size_t(n)), vy(size_t(n))
+    {
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return float(seed >> 8) / float(1u << 24);
+        };
+        for (int i = 0; i < n; ++i) {
+            x[size_t(i)] = next() * kWidth;
+            y[size_t(i)] = next() * kHeight;
+            vx[size_t(i)] = (next() - 0.5f) * 8.f;
+            vy[size_t(i)] = (next() - 0.5f) * 8.f;
+        }
+    }
+    void step()
+    {
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] += vx[i];
+            y[i] += vy[i];
+            if (x[i] < 0.f || x[i] > kWidth) vx[i] = -vx[i];
+            if (y[i] < 0.f || y[i] > kHeight) vy[i] = -vy[i];
+        }
+    }
+};
+
+double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// ---- the engine ----
+
+enum class Measure { Build, Cpu, Frame };
+
+void runEngine(benchmark::State& state, Measure measure)
+{
+    if (!view()) {
+        state.SkipWithError("headless EGL is not available");
+        return;
+    }
+    const int n = int(state.range(0));
+    Crowd crowd(n);
+    Scene* scene = Scene::create();
+    scene->retain();
+    std::vector<Sprite*> sprites;
+    sprites.reserve(size_t(n));
+    SpriteFrame* frames[4];
+    for (int i = 0; i < 4; ++i) {
+        frames[i] = SpriteFrame::createWithTexture(sheetTexture(), Rect(float((i % 2) * 32), float((i / 2) * 32),
+                                                                        kFrameSize, kFrameSize));
+    }
+    for (int i = 0; i < n; ++i) {
+        Sprite* s = Sprite::createWithSpriteFrame(frames[i % 4]);
+        s->setPosition(crowd.x[size_t(i)], crowd.y[size_t(i)]);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    AutoreleasePool::getInstance().clear();
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    const Rect viewport(0, 0, kWidth, kHeight);
+    const Size design(kWidth, kHeight);
+
+    for (auto _ : state) {
+        crowd.step();
+        for (int i = 0; i < n; ++i) sprites[size_t(i)]->setPosition(crowd.x[size_t(i)], crowd.y[size_t(i)]);
+        const auto start = std::chrono::steady_clock::now();
+        renderer->beginFrame(design, viewport);
+        scene->visit(renderer, AffineTransform::identity(), 0);
+        auto end = std::chrono::steady_clock::now();
+        if (measure != Measure::Build) {
+            renderer->endFrame();
+            if (measure == Measure::Frame) glFinish();
+            end = std::chrono::steady_clock::now();
+        } else {
+            renderer->endFrame();
+        }
+        state.SetIterationTime(seconds(start, end));
+        glFinish(); // keeps the rasteriser's queue from growing between iterations
+    }
+    state.counters["draw_calls"] = renderer->getDrawCallCount();
+    scene->release();
+}
+
+// ---- the floor: a minimal batcher with the same vertex layout and GL calls ----
+
+struct FloorBatcher {
+    GLuint program = 0, vbo = 0, ibo = 0;
+    GLint mvp = -1;
+    std::vector<Vertex2D> vertices;
+    size_t uploaded = 0;
+
+    FloorBatcher()
+    {
+        const char* vs = "attribute vec4 a_position; attribute vec2 a_texCoord; attribute vec4 a_color;"
+                         "uniform mat4 u_mvpMatrix; varying vec2 v_texCoord; varying vec4 v_color;"
+                         "void main() { gl_Position = u_mvpMatrix * a_position; v_texCoord = a_texCoord;"
+                         " v_color = a_color; }";
+        const char* fs = "precision mediump float; uniform sampler2D u_texture; varying vec2 v_texCoord;"
+                         "varying vec4 v_color; void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); }";
+        auto compile = [](GLenum kind, const char* src) {
+            GLuint s = glCreateShader(kind);
+            glShaderSource(s, 1, &src, nullptr);
+            glCompileShader(s);
+            return s;
+        };
+        const GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+        program = glCreateProgram();
+        glAttachShader(program, v);
+        glAttachShader(program, f);
+        glBindAttribLocation(program, 0, "a_position");
+        glBindAttribLocation(program, 1, "a_texCoord");
+        glBindAttribLocation(program, 2, "a_color");
+        glLinkProgram(program);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        mvp = glGetUniformLocation(program, "u_mvpMatrix");
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        std::vector<uint16_t> indices(size_t(Renderer::MAX_QUADS_PER_DRAW) * 6);
+        for (uint32_t q = 0; q < Renderer::MAX_QUADS_PER_DRAW; ++q) {
+            const auto b = uint16_t(q * 4);
+            uint16_t* i = &indices[size_t(q) * 6];
+            i[0] = b, i[1] = uint16_t(b + 1), i[2] = uint16_t(b + 2), i[3] = uint16_t(b + 2), i[4] = uint16_t(b + 1),
+            i[5] = uint16_t(b + 3);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+    }
+    ~FloorBatcher()
+    {
+        glDeleteProgram(program);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+
+    void build(const Crowd& crowd)
+    {
+        const size_t n = crowd.x.size();
+        vertices.resize(n * 4);
+        const float half = kFrameSize * 0.5f;
+        const uint16_t u1 = Vertex2D::texCoord(float(kFrameSize) / 64.f);
+        for (size_t i = 0; i < n; ++i) {
+            // Frames 0..3 of the sheet, as the engine's sprites use them.
+            const uint16_t u0 = (i % 2) ? uint16_t(32768) : uint16_t(0);
+            const uint16_t v0 = ((i % 4) / 2) ? uint16_t(32768) : uint16_t(0);
+            const float x0 = crowd.x[i] - half, y0 = crowd.y[i] - half;
+            const float x1 = x0 + kFrameSize, y1 = y0 + kFrameSize;
+            Vertex2D* q = &vertices[i * 4];
+            q[0] = {x0, y0, u0, uint16_t(v0 + u1), 255, 255, 255, 255};
+            q[1] = {x1, y0, uint16_t(u0 + u1), uint16_t(v0 + u1), 255, 255, 255, 255};
+            q[2] = {x0, y1, u0, v0, 255, 255, 255, 255};
+            q[3] = {x1, y1, uint16_t(u0 + u1), v0, 255, 255, 255, 255};
+        }
+    }
+
+    void submit(GLuint texture)
+    {
+        const size_t n = vertices.size() / 4;
+        glBindFramebuffer(GL_FRAMEBUFFER, view()->getFramebuffer());
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const size_t bytes = vertices.size() * sizeof(Vertex2D);
+        if (bytes > uploaded) {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices.data(), GL_STREAM_DRAW);
+            uploaded = bytes;
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glUseProgram(program);
+        const float projection[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1.f / 1024.f, 0, -1, -1, 0, 1};
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, projection);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (int a = 0; a < 3; ++a) glEnableVertexAttribArray(GLuint(a));
+        for (size_t first = 0; first < n; first += Renderer::MAX_QUADS_PER_DRAW) {
+            const size_t count = std::min<size_t>(Renderer::MAX_QUADS_PER_DRAW, n - first);
+            const auto* base = reinterpret_cast<const uint8_t*>(first * 4 * sizeof(Vertex2D));
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), base);
+            glVertexAttribPointer(1, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex2D), base + 8);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), base + 12);
+            glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        }
+    }
+};
+
+void runFloor(benchmark::State& state, Measure measure)
+{
+    if (!view()) {
+        state.SkipWithError("headless EGL is not available");
+        return;
+    }
+    Crowd crowd(int(state.range(0)));
+    const GLuint texture = sheetTexture()->getName();
+    FloorBatcher batcher;
+    for (auto _ : state) {
+        crowd.step();
+        const auto start = std::chrono::steady_clock::now();
+        batcher.build(crowd);
+        auto end = std::chrono::steady_clock::now();
+        batcher.submit(texture);
+        if (measure == Measure::Frame) glFinish();
+        if (measure != Measure::Build) end = std::chrono::steady_clock::now();
+        state.SetIterationTime(seconds(start, end));
+        glFinish();
+    }
+}
+
+void BM_Engine_build(benchmark::State& state) { runEngine(state, Measure::Build); }
+void BM_Floor_build(benchmark::State& state) { runFloor(state, Measure::Build); }
+void BM_Engine_cpu(benchmark::State& state) { runEngine(state, Measure::Cpu); }
+void BM_Floor_cpu(benchmark::State& state) { runFloor(state, Measure::Cpu); }
+void BM_Engine_frame(benchmark::State& state) { runEngine(state, Measure::Frame); }
+void BM_Floor_frame(benchmark::State& state) { runFloor(state, Measure::Frame); }
+
+} // namespace
+
+BENCHMARK(BM_Engine_build)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_build)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Engine_cpu)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_cpu)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Engine_frame)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Floor_frame)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
