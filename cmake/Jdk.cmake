@@ -1,7 +1,6 @@
 # Finds the JDK that the JNI host backend and its tests use: $JAVA_HOME first, then Debian's
 # OpenJDK 17. Sets DOCTOR_JDK_FOUND, DOCTOR_JNI_INCLUDE_DIRS, DOCTOR_JVM_LIBRARY, DOCTOR_JVM_LIBRARY_DIR
 # and DOCTOR_JAVAC. Only the headers are needed to build the engine; the tests also embed libjvm.
-include_guard(GLOBAL)
 
 set(DOCTOR_JDK_FOUND FALSE)
 set(_doctor_jdk_candidates)
@@ -23,8 +22,13 @@ foreach(_home ${_doctor_jdk_candidates})
   endif()
 endforeach()
 
-if(DOCTOR_JDK_FOUND)
-  message(STATUS "JDK for the JNI host backend: ${DOCTOR_JDK_HOME}")
-else()
-  message(STATUS "No JDK found (set JAVA_HOME): the host bridge builds with its table backend only")
+# Included from more than one directory; say it once.
+get_property(_doctor_jdk_reported GLOBAL PROPERTY DOCTOR_JDK_REPORTED)
+if(NOT _doctor_jdk_reported)
+  set_property(GLOBAL PROPERTY DOCTOR_JDK_REPORTED TRUE)
+  if(DOCTOR_JDK_FOUND)
+    message(STATUS "JDK for the JNI host backend: ${DOCTOR_JDK_HOME}")
+  else()
+    message(STATUS "No JDK found (set JAVA_HOME): the host bridge builds with its table backend only")
+  endif()
 endif()

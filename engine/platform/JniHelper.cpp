@@ -154,6 +154,17 @@ JavaVM* javaVM()
     return static_cast<JavaVM*>(s_javaVM);
 }
 
+// A thread we attached to the VM is detached when it ends; a VM does not shut down while a thread it
+// thinks is alive is still attached.
+struct ThreadAttachment {
+    JavaVM* vm = nullptr;
+    ~ThreadAttachment()
+    {
+        if (vm && vm == javaVM()) vm->DetachCurrentThread();
+    }
+};
+thread_local ThreadAttachment t_attachment;
+
 // The calling thread's environment, attaching the thread on first use (the GL thread on a device).
 JNIEnv* currentEnv()
 {
@@ -164,6 +175,7 @@ JNIEnv* currentEnv()
     if (state == JNI_OK) return env;
     if (state == JNI_EDETACHED &&
         vm->AttachCurrentThread(reinterpret_cast<AttachArg>(&env), nullptr) == JNI_OK) {
+        t_attachment.vm = vm;
         return env;
     }
     ENGINE_LOG_ERROR("JniHelper: no JNI environment for this thread");
