@@ -110,6 +110,11 @@ void ListView::refreshView()
     }
 }
 
+void ListView::onChildSizeChanged(Widget* child)
+{
+    if (getIndex(child) >= 0) refreshView();
+}
+
 void ListView::onSizeChanged()
 {
     Layout::onSizeChanged();
@@ -135,16 +140,18 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
         break;
     case TouchEventType::MOVED:
         if (!_tracking) break;
-        if (!_dragging && touch->getLocation().distance(_dragStart) > DRAG_THRESHOLD &&
-            getMaxScrollOffset() > 0.f) {
+        if (!_dragging) {
+            if (touch->getLocation().distance(_dragStart) <= DRAG_THRESHOLD || getMaxScrollOffset() <= 0.f)
+                break;
             _dragging = true;
             if (sender != this) sender->handOverTouch();
+            // The items catch up with the finger, so the row under it stays under it.
+            setScrollOffset(_scrollOffset + convertToNodeSpace(touch->getLocation()).y -
+                            convertToNodeSpace(_dragStart).y);
+            break;
         }
-        if (_dragging) {
-            const float dy = convertToNodeSpace(touch->getLocation()).y -
-                             convertToNodeSpace(touch->getPreviousLocation()).y;
-            setScrollOffset(_scrollOffset + dy);
-        }
+        setScrollOffset(_scrollOffset + convertToNodeSpace(touch->getLocation()).y -
+                        convertToNodeSpace(touch->getPreviousLocation()).y);
         break;
     case TouchEventType::ENDED:
     case TouchEventType::CANCELED:

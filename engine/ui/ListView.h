@@ -53,6 +53,7 @@ protected:
     ListView() = default;
 
     void onSizeChanged() override;
+    void onChildSizeChanged(Widget* child) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

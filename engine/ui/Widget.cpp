@@ -225,21 +225,27 @@ void Widget::handOverTouch()
 void Widget::setContentSize(const Size& size)
 {
     _customSize = size;
-    Node::setContentSize(_ignoreSize ? getVirtualRendererSize() : size);
-    onSizeChanged();
+    setOwnContentSize(_ignoreSize ? getVirtualRendererSize() : size);
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore)
 {
     _ignoreSize = ignore;
-    Node::setContentSize(ignore ? getVirtualRendererSize() : _customSize);
-    onSizeChanged();
+    setOwnContentSize(ignore ? getVirtualRendererSize() : _customSize);
 }
 
 void Widget::updateContentSizeFromRenderer()
 {
-    if (_ignoreSize) Node::setContentSize(getVirtualRendererSize());
+    setOwnContentSize(_ignoreSize ? getVirtualRendererSize() : _contentSize);
+}
+
+void Widget::setOwnContentSize(const Size& size)
+{
+    const bool changed = !(size == _contentSize);
+    Node::setContentSize(size);
     onSizeChanged();
+    if (changed)
+        if (auto* parent = dynamic_cast<Widget*>(getParent())) parent->onChildSizeChanged(this);
 }
 
 // ---- pictures ----

@@ -116,6 +116,8 @@ protected:
 
     // Called after the content size changed, so pictures can follow.
     virtual void onSizeChanged() {}
+    // A child widget's content size changed (lists place their items again).
+    virtual void onChildSizeChanged(Widget*) {}
     virtual void onPressStateChanged() {}
     virtual void onBrightChanged() {}
     // The content size follows the picture again (after a picture changed).
@@ -140,6 +142,7 @@ private:
     void registerTouchListener();
     void unregisterTouchListener();
     void propagateToScroller(TouchEventType type, Touch* touch);
+    void setOwnContentSize(const Size& size);
 
     bool _touchEnabled = false;
     bool _enabled = true;
