@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct TimelineCase {
     std::vector<Sample> samples;
     float tolerance;
 };
+
+// Keeps test names readable (and stable between builds): print the case by its name.
+void PrintTo(const TimelineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 float posX(const Node* n)
 {

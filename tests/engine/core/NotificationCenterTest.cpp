@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct ReentrancyCase {
     std::vector<std::string> firstPost;
     std::vector<std::string> secondPost;
 };
+
+void PrintTo(const ReentrancyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NotificationReentrancy : public NotificationCenterTest,
                                public ::testing::WithParamInterface<ReentrancyCase> {};
