@@ -259,11 +259,13 @@ Image* RenderTexture::newImage(bool flipToUpright)
         ENGINE_LOG_ERROR("RenderTexture: newImage between begin and end");
         return nullptr;
     }
-    if (!GLContextState::isReady()) {
+    // The director has a renderer only on a view with a GL context.
+    Renderer* renderer = currentRenderer();
+    if (!renderer || !GLContextState::isReady()) {
         ENGINE_LOG_ERROR("RenderTexture: newImage needs a GL context");
         return nullptr;
     }
-    if (Renderer* renderer = currentRenderer()) renderer->flush();
+    renderer->flush();
     Image* image = Image::create();
     if (!image || !readPixels(image, flipToUpright)) {
         ENGINE_LOG_ERROR("RenderTexture: reading %dx%d pixels back failed", _width, _height);

@@ -19,13 +19,25 @@ HeadlessTest::Options GLRenderTest::options() const
 void GLRenderTest::SetUp()
 {
     HeadlessTest::SetUp();
+    // One context for the whole program: bringing EGL up per test is slow and the driver keeps a
+    // little memory for every context it ever made.
+    static engine::EGLHeadlessView* shared = nullptr;
+    static std::string failure;
     const Options opts = options();
-    engine::EGLHeadlessView* view = engine::EGLHeadlessView::create(static_cast<int>(opts.frameSize.width),
-                                                                    static_cast<int>(opts.frameSize.height));
-    if (!view) GTEST_SKIP() << "EGL cannot initialise: " << engine::EGLHeadlessView::lastError();
-    view->setDesignResolutionSize(opts.designSize.width, opts.designSize.height, opts.policy);
-    director()->setGLView(view);
-    _view = view;
+    if (!shared && failure.empty()) {
+        shared = engine::EGLHeadlessView::create(static_cast<int>(opts.frameSize.width),
+                                                 static_cast<int>(opts.frameSize.height));
+        if (shared) {
+            shared->retain();
+        } else {
+            failure = engine::EGLHeadlessView::lastError();
+        }
+    }
+    if (!shared) GTEST_SKIP() << "EGL cannot initialise: " << failure;
+    shared->setFrameSize(opts.frameSize.width, opts.frameSize.height);
+    shared->setDesignResolutionSize(opts.designSize.width, opts.designSize.height, opts.policy);
+    director()->setGLView(shared);
+    _view = shared;
 }
 
 engine::Image* GLRenderTest::renderFrame()

@@ -153,6 +153,7 @@ TEST_F(RenderTextureTest, Rgb565ReadsBackAsOpaqueColourAndSavesAsRgb)
 TEST_F(RenderTextureTest, SavingHappensAfterTheNextFrameUnderTheWritablePathOrAGivenFolder)
 {
     RenderTexture* layer = RenderTexture::create(8, 8);
+    scene()->addChild(layer); // kept beyond the frame
     layer->clear(0, 1, 0, 1);
     std::vector<std::string> written;
     auto record = [&](RenderTexture*, const std::string& path, bool saved) {
