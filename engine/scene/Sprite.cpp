@@ -326,12 +326,12 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor)
     updateColor();
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& t, uint32_t)
+void Sprite::draw(Renderer* renderer, const AffineTransform& t, uint32_t flags)
 {
     if (_rect.size.width <= 0.f || _rect.size.height <= 0.f || !renderer) return;
-    // Compared rather than trusting the visit flags: the same sprite may be drawn under another
-    // transform (into a render target) without anything having moved.
-    if (_quadDirty || !(t == _quadTransform)) {
+    // Without the dirty flag the transform is still compared: the same sprite may be drawn under
+    // another transform (into a render target) without anything having moved.
+    if ((flags & VISIT_TRANSFORM_DIRTY) || _quadDirty || !(t == _quadTransform)) {
         for (int i = 0; i < 4; ++i) {
             const float x = _local[i * 2], y = _local[i * 2 + 1];
             _quad[i].x = t.a * x + t.c * y + t.tx;
