@@ -38,6 +38,7 @@ struct Director::Impl {
     std::vector<Scene*> stack;
     Scene* running = nullptr;
     bool switchPending = false;
+    Node* overlay = nullptr;
 
     double animationInterval = 1.0 / 60.0;
     bool animating = true;
@@ -126,6 +127,7 @@ void Director::destroyInstance()
     if (!s_director) return;
     // Teardown runs while the instance is still reachable: nodes leaving the stage talk to it.
     s_director->_impl->purgeScenes();
+    s_director->setOverlayNode(nullptr);
     s_director->_impl->actionManager.removeAllActions();
     s_director->_impl->scheduler.unscheduleAll();
     AutoreleasePool::getInstance().clear();
@@ -280,18 +282,46 @@ void Director::stepFrame(float dt)
     if (d.endRequested) {
         d.ended = true;
         d.purgeScenes();
+        setOverlayNode(nullptr);
         if (d.view) d.view->end();
         AutoreleasePool::getInstance().clear();
         return;
     }
-    if (d.running && d.renderer && d.view && d.view->isOpenGLReady()) {
-        d.renderer->beginFrame(getWinSize(), d.view->getViewportRect());
-        d.running->visit(d.renderer, AffineTransform::identity(), 0);
-        d.renderer->endFrame();
-        d.view->swapBuffers();
-    }
+    drawFrame();
     AutoreleasePool::getInstance().clear();
     ++d.totalFrames;
+}
+
+void Director::drawFrame()
+{
+    Impl& d = *_impl;
+    if (!d.running || !d.renderer || !d.view || !d.view->isOpenGLReady()) return;
+    d.renderer->beginFrame(getWinSize(), d.view->getViewportRect());
+    d.running->visit(d.renderer, AffineTransform::identity(), 0);
+    if (d.overlay) d.overlay->visit(d.renderer, AffineTransform::identity(), 0);
+    d.renderer->endFrame();
+    d.view->swapBuffers();
+}
+
+void Director::setOverlayNode(Node* node)
+{
+    Impl& d = *_impl;
+    if (node == d.overlay) return;
+    if (node) {
+        node->retain();
+        node->onEnter();
+    }
+    if (d.overlay) {
+        d.overlay->onExit();
+        d.overlay->cleanup();
+        d.overlay->release();
+    }
+    d.overlay = node;
+}
+
+Node* Director::getOverlayNode() const
+{
+    return _impl->overlay;
 }
 
 void Director::mainLoop()

@@ -9,6 +9,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -44,6 +45,14 @@ public:
 
     // One frame of `dt` seconds; headless runs and tests call it with a fixed step.
     void stepFrame(float dt);
+    // Draws the running scene and the overlay as they stand, without advancing time or input: for a
+    // platform that shows something over a frozen game (animation stopped).
+    void drawFrame();
+
+    // A node drawn over every scene, after it (the desktop host's stand-ins for advertisements). It
+    // is entered while set, so its timers and actions run; null removes it.
+    void setOverlayNode(Node* node);
+    Node* getOverlayNode() const;
     // One frame timed by the wall clock (window builds).
     void mainLoop();
 

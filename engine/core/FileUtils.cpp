@@ -119,14 +119,28 @@ const std::vector<std::string>& FileUtils::getSearchPaths() const
     return _searchPaths;
 }
 
+void FileUtils::setDefaultResourceRootPath(const std::string& path)
+{
+    _resourceRoot = withTrailingSlash(path);
+}
+
+std::string FileUtils::underResourceRoot(const std::string& path) const
+{
+    return isAbsolute(path) ? path : _resourceRoot + path;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& filename) const
 {
     if (filename.empty()) return "";
     if (isAbsolute(filename)) return isRegularFile(filename) ? filename : "";
-    // Without search paths a name is taken relative to the working directory.
-    if (_searchPaths.empty()) return isRegularFile(filename) ? filename : "";
+    // Without search paths a name is taken relative to the resource root (or working directory).
+    if (_searchPaths.empty()) {
+        std::string candidate = underResourceRoot(filename);
+        return isRegularFile(candidate) ? candidate : "";
+    }
     for (const std::string& dir : _searchPaths) {
-        std::string candidate = dir + filename;
+        // Resolved at lookup time, so the root may be set before or after the paths are added.
+        std::string candidate = underResourceRoot(dir) + filename;
         if (isRegularFile(candidate)) return candidate;
     }
     return "";

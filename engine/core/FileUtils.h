@@ -8,6 +8,8 @@ namespace engine {
 
 // Finds asset files through ordered search paths and owns the writable path.
 // A relative name is tried under each search path in order; an absolute path is used as it is.
+// Relative search paths (and, without any search path, relative names) resolve under the resource
+// root when one is set, else under the working directory.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -16,6 +18,10 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const;
+
+    // The asset pack's root directory ("" for the working directory); kept with a trailing '/'.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _resourceRoot; }
 
     // The full path of an existing file, or "" (no log) when it is found nowhere.
     std::string fullPathForFilename(const std::string& filename) const;
@@ -38,6 +44,10 @@ public:
 
 private:
     FileUtils();
+    // `path` as it is when absolute, else under the resource root.
+    std::string underResourceRoot(const std::string& path) const;
+
+    std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
     mutable bool _writablePathReady = false;

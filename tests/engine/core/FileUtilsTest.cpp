@@ -131,3 +131,38 @@ TEST_F(FileUtilsTest, CreateDirectoryMakesEveryLevelAndReportsFailure)
 }
 
 } // namespace
+
+TEST_F(FileUtilsTest, RelativeSearchPathsResolveUnderTheResourceRoot)
+{
+    // The game appends "Config" (relative) behind the pack's root, as on the device.
+    files->setSearchPaths({dir.file("second"), "Config", "first/Config"});
+    files->setDefaultResourceRootPath(dir.file("first"));
+    EXPECT_EQ(files->getDefaultResourceRootPath(), dir.file("first/"));
+
+    struct Case {
+        std::string name;
+        std::string expected; // relative to the temp dir, "" for not found
+    };
+    const std::vector<Case> cases = {
+        {"Config/shared.json", "second/Config/shared.json"}, // the absolute path comes first
+        {"shared.json", "first/Config/shared.json"},         // "Config" under the root
+        {"only-second.json", ""},                            // not under the root's Config
+    };
+    for (const Case& c : cases) {
+        const std::string expected = c.expected.empty() ? "" : dir.file(c.expected);
+        EXPECT_EQ(files->fullPathForFilename(c.name), expected) << c.name;
+    }
+
+    // Moving the root moves the relative paths with it.
+    files->setDefaultResourceRootPath(dir.file("second/"));
+    EXPECT_EQ(files->fullPathForFilename("only-second.json"), dir.file("second/Config/only-second.json"));
+}
+
+TEST_F(FileUtilsTest, WithoutSearchPathsNamesResolveUnderTheResourceRoot)
+{
+    files->setSearchPaths({});
+    EXPECT_EQ(files->fullPathForFilename("Config/shared.json"), "");
+    files->setDefaultResourceRootPath(dir.file("second"));
+    EXPECT_EQ(files->fullPathForFilename("Config/shared.json"), dir.file("second/Config/shared.json"));
+    EXPECT_EQ(files->getStringFromFile("Config/only-second.json"), "only second");
+}

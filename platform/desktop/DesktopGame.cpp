@@ -1,0 +1,303 @@
+#include "DesktopGame.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "App/GameApplication.h"
+#include "App/Morvel.h"
+#include "Autoplay.h"
+#include "NodeLookup.h"
+#include "ReplayRunner.h"
+#include "ReplayScript.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "core/Device.h"
+#include "core/Director.h"
+#include "core/EventAcceleration.h"
+#include "core/EventDispatcher.h"
+#include "core/EventKeyboard.h"
+#include "core/FileUtils.h"
+#include "core/SettingsStore.h"
+#include "platform/EGLHeadlessView.h"
+#include "platform/NullGLView.h"
+#include "render/Image.h"
+#include "scene/Scene.h"
+
+#ifndef DOCTOR_DEFAULT_ASSETS
+#define DOCTOR_DEFAULT_ASSETS "assets"
+#endif
+
+namespace desktop {
+namespace {
+
+constexpr float kFrameTime = ReplayRunner::kFrameTime;
+// One finger: the mouse, or a script's.
+constexpr int kFinger = 0;
+// A headless run without a script shows the opening for this long.
+constexpr float kUnscriptedSeconds = 5.f;
+
+bool readFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+} // namespace
+
+DesktopGame::DesktopGame(const DesktopOptions& options) : _options(options)
+{
+    // Recorded from the start, so scripts can expect the lines of the launch.
+    _logSink = engine::Log::addSink([this](engine::LogLevel, const std::string& line) {
+        std::lock_guard<std::mutex> lock(_logMutex);
+        _log.push_back(line);
+    });
+}
+
+DesktopGame::~DesktopGame()
+{
+    shutDown();
+    engine::Log::removeSink(_logSink);
+}
+
+engine::GLView* DesktopGame::createView(std::string& error)
+{
+    if (_options.headless) {
+        if (auto* view = engine::EGLHeadlessView::create(_options.frameWidth, _options.frameHeight))
+            return view;
+        // Scripts that only check logic still run; shots then report that nothing was drawn.
+        engine::Log::write(engine::LogLevel::Error, "doctor: no headless GL (%s); running without drawing",
+                           engine::EGLHeadlessView::lastError().c_str());
+        return engine::NullGLView::create(static_cast<float>(_options.frameWidth),
+                                          static_cast<float>(_options.frameHeight));
+    }
+    error = "the window view is not available in this build";
+    return nullptr;
+}
+
+bool DesktopGame::launch(std::string& error)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string assets = _options.assetsDir.empty() ? DOCTOR_DEFAULT_ASSETS : _options.assetsDir;
+    if (!files->isDirectoryExist(assets)) {
+        error = "no asset pack at \"" + assets + "\" (generate it with the build, or pass --assets DIR)";
+        return false;
+    }
+    // The game appends relative search paths ("UI", "Config", "Picture"); they resolve under the pack.
+    files->setDefaultResourceRootPath(assets);
+    files->setSearchPaths({files->getDefaultResourceRootPath()});
+    if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
+
+    engine::AudioEngine::setPreferredBackend(_options.headless ? engine::AudioBackendKind::Null
+                                                               : engine::AudioBackendKind::Automatic);
+
+    // The glue's order: library entry, context attributes, the view, launch finished.
+    GameApplication* app = GameApplication::onLibraryInit();
+    app->initGLContextAttributes();
+    engine::GLView* view = createView(error);
+    if (!view) return false;
+    engine::Director::getInstance()->setGLView(view);
+    _launched = true;
+    if (!app->onLaunchFinished()) {
+        error = "the game refused to launch";
+        return false;
+    }
+    return true;
+}
+
+void DesktopGame::shutDown()
+{
+    if (!_launched) return;
+    _launched = false;
+    // Destroying the application object tears the controller, the game's managers and the engine's
+    // shared services down.
+    engine::Application::destroyInstance();
+    engine::SettingsStore::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+}
+
+int DesktopGame::run()
+{
+    std::string error;
+    if (!launch(error)) {
+        std::fprintf(stderr, "doctor: %s\n", error.c_str());
+        return 2;
+    }
+    int status = 0;
+    if (_options.autoplay) {
+        status = playScript(autoplayScript(), "autoplay");
+    } else if (!_options.scriptFile.empty()) {
+        std::string text;
+        if (!readFile(_options.scriptFile, text)) {
+            std::fprintf(stderr, "doctor: cannot read the script \"%s\"\n", _options.scriptFile.c_str());
+            status = 2;
+        } else {
+            status = playScript(text, _options.scriptFile);
+        }
+    } else if (_options.headless) {
+        for (int i = framesFor(kUnscriptedSeconds); i > 0; --i) stepFrame();
+    } else {
+        status = playWindow();
+    }
+    if (_options.stats) std::printf("doctor: %s\n", _stats.report().c_str());
+    shutDown();
+    return status;
+}
+
+int DesktopGame::playScript(const std::string& text, const std::string& name)
+{
+    ReplayScript script;
+    std::string error;
+    if (!ReplayScript::parse(text, script, error)) {
+        std::fprintf(stderr, "%s:%s\n", name.c_str(), error.c_str());
+        return 2;
+    }
+    ReplayRunner runner(*this);
+    const bool held = runner.run(script);
+    for (const ReplayRunner::Failure& failure : runner.failures())
+        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), failure.line, failure.message.c_str());
+    std::printf("doctor: %s: %d frames, %zu expectation(s) failed\n", name.c_str(), runner.framesRun(),
+                runner.failures().size());
+    if (!_options.shotsDir.empty()) {
+        const bool anyShot = text.find("shot ") != std::string::npos;
+        if (anyShot) std::printf("doctor: shots are in %s\n", _options.shotsDir.c_str());
+    }
+    return held ? 0 : 1;
+}
+
+int DesktopGame::playWindow()
+{
+    engine::Director* director = engine::Director::getInstance();
+    while (!director->isEnded()) {
+        if (_options.stats) _stats.beginFrame();
+        director->mainLoop();
+        if (_options.stats) _stats.endFrame();
+    }
+    return 0;
+}
+
+void DesktopGame::stepFrame()
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getGLView();
+    if (view) {
+        view->pollEvents();
+        if (view->windowShouldClose()) director->end();
+    }
+    if (_options.stats) _stats.beginFrame();
+    director->stepFrame(kFrameTime);
+    // The frame counts only once its drawing is done, not merely queued.
+    if (_options.stats && view && view->isOpenGLReady()) glFinish();
+    if (_options.stats) _stats.endFrame();
+    _elapsed += static_cast<double>(kFrameTime);
+}
+
+void DesktopGame::touchDown(const engine::Vec2& point)
+{
+    // A second down without an up (a script that forgot one) lifts the first finger.
+    if (_touching) engine::Director::getInstance()->getEventDispatcher()->handleTouchEnded(kFinger, point);
+    engine::Director::getInstance()->getEventDispatcher()->handleTouchBegan(kFinger, point);
+    _touching = true;
+}
+
+void DesktopGame::touchMove(const engine::Vec2& point)
+{
+    if (!_touching) return;
+    engine::Director::getInstance()->getEventDispatcher()->handleTouchMoved(kFinger, point);
+}
+
+void DesktopGame::touchUp(const engine::Vec2& point)
+{
+    if (!_touching) return;
+    engine::Director::getInstance()->getEventDispatcher()->handleTouchEnded(kFinger, point);
+    _touching = false;
+}
+
+void DesktopGame::backKey(bool pressed)
+{
+    engine::Director::getInstance()->getEventDispatcher()->dispatchKey(
+        engine::EventKeyboard::KeyCode::KEY_BACK, pressed);
+}
+
+void DesktopGame::accelerate(double x, double y, double z)
+{
+    engine::Acceleration sample;
+    sample.x = x;
+    sample.y = y;
+    sample.z = z;
+    sample.timestamp = _elapsed;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(sample);
+}
+
+bool DesktopGame::findNode(const std::string& name, engine::Vec2& centre)
+{
+    engine::Node* node = findNodeByName(engine::Director::getInstance()->getRunningScene(), name);
+    if (!node) return false;
+    const engine::Size& size = node->getContentSize();
+    centre = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    return true;
+}
+
+bool DesktopGame::saveShot(const std::string& name, std::string& error)
+{
+    engine::GLView* view = engine::Director::getInstance()->getGLView();
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!view || !view->readFramebuffer(width, height, rgba)) {
+        error = "this view cannot read its frame back";
+        return false;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->createDirectory(_options.shotsDir)) {
+        error = "cannot create the shots directory \"" + _options.shotsDir + "\"";
+        return false;
+    }
+    engine::Image image;
+    const std::string path = _options.shotsDir + "/" + name + ".png";
+    // The frame's alpha says nothing to a person looking at the picture.
+    if (!image.initWithRawRGBA(width, height, rgba.data()) || !image.saveToFile(path, false)) {
+        error = "cannot write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+int DesktopGame::currentSceneId()
+{
+    return Morvel::getInstance()->currentSceneId;
+}
+
+bool DesktopGame::isFormOpen(const std::string& id, bool& open, std::string& error)
+{
+    (void)id;
+    open = false;
+    error = "the window registry is not part of this build yet";
+    return false;
+}
+
+bool DesktopGame::settingText(const std::string& key, std::string& value)
+{
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    if (!store->hasKey(key)) return false;
+    value = store->getStringForKey(key);
+    return true;
+}
+
+std::vector<std::string> DesktopGame::logLines()
+{
+    std::lock_guard<std::mutex> lock(_logMutex);
+    return _log;
+}
+
+std::vector<RecordedHostCall> DesktopGame::hostCalls()
+{
+    return {};
+}
+
+} // namespace desktop

@@ -1,0 +1,94 @@
+#include "DesktopOptions.h"
+
+#include <cstdlib>
+
+namespace desktop {
+namespace {
+
+// "WxH" with both sides positive and of sane size.
+bool parseFrame(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    char* end = nullptr;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long h = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0') return false;
+    constexpr long kLargest = 16384;
+    if (w <= 0 || h <= 0 || w > kLargest || h > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace
+
+const char* DesktopOptions::usage()
+{
+    return "usage: doctor [options]\n"
+           "  --frame WxH       device frame in pixels (default 640x960)\n"
+           "  --assets DIR      asset pack (default: the generated demo pack)\n"
+           "  --writable DIR    where settings and pictures go (default: the user's data directory)\n"
+           "  --headless        no window: Mesa's surfaceless EGL, fixed steps of 1/60 s\n"
+           "  --script FILE     run a replay script; the exit status tells whether it held\n"
+           "  --shots DIR       where `shot NAME` writes NAME.png (default ./shots)\n"
+           "  --autoplay        run the built-in play-through script\n"
+           "  --stats           print the median and worst frame time of the run\n"
+           "  --no-video        the host has no rewarded video\n"
+           "  --no-native-ad    the host has no native advertisements\n"
+           "  --help            this text\n";
+}
+
+bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (arg == "--frame") {
+            std::string frame;
+            if (!value(frame)) return false;
+            if (!parseFrame(frame, out.frameWidth, out.frameHeight)) {
+                error = "--frame wants WIDTHxHEIGHT in pixels, got \"" + frame + "\"";
+                return false;
+            }
+        } else if (arg == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else if (arg == "--writable") {
+            if (!value(out.writableDir)) return false;
+        } else if (arg == "--script") {
+            if (!value(out.scriptFile)) return false;
+        } else if (arg == "--shots") {
+            if (!value(out.shotsDir)) return false;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--stats") {
+            out.stats = true;
+        } else if (arg == "--no-video") {
+            out.noVideo = true;
+        } else if (arg == "--no-native-ad") {
+            out.noNativeAd = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    if (out.autoplay && !out.scriptFile.empty()) {
+        error = "--autoplay and --script exclude each other";
+        return false;
+    }
+    return true;
+}
+
+} // namespace desktop

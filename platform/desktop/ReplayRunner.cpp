@@ -1,0 +1,227 @@
+#include "ReplayRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace desktop {
+namespace {
+
+using Kind = ReplayCommand::Kind;
+
+// "true"/"false" or a decimal integer (non-zero is true), as settings are read back.
+bool settingAsBool(const std::string& text, bool& out)
+{
+    if (text == "true" || text == "false") {
+        out = text == "true";
+        return true;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') return false;
+    out = number != 0;
+    return true;
+}
+
+bool asInteger(const std::string& text, long long& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0';
+}
+
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+} // namespace
+
+int framesFor(float seconds)
+{
+    if (seconds <= 0.f) return 0;
+    return std::max(1, static_cast<int>(std::lround(seconds / ReplayRunner::kFrameTime)));
+}
+
+bool ReplayRunner::run(const ReplayScript& script)
+{
+    for (const ReplayCommand& command : script.commands) execute(command);
+    return _failures.empty();
+}
+
+void ReplayRunner::frames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        _target.stepFrame();
+        ++_frames;
+    }
+}
+
+void ReplayRunner::drag(engine::Vec2 from, engine::Vec2 to, float seconds)
+{
+    _target.touchDown(from);
+    frames(1);
+    const int steps = std::max(1, framesFor(seconds));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        _target.touchMove(engine::Vec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+        frames(1);
+    }
+    _target.touchUp(to);
+    frames(1);
+}
+
+void ReplayRunner::fail(const ReplayCommand& command, const std::string& message)
+{
+    _failures.push_back({command.line, message});
+}
+
+void ReplayRunner::execute(const ReplayCommand& command)
+{
+    const std::vector<float>& n = command.numbers;
+    switch (command.kind) {
+    case Kind::Wait:
+        frames(framesFor(n[0]));
+        break;
+    case Kind::Tap:
+        _target.touchDown({n[0], n[1]});
+        frames(1);
+        _target.touchUp({n[0], n[1]});
+        frames(1);
+        break;
+    case Kind::Down:
+        _target.touchDown({n[0], n[1]});
+        frames(1);
+        break;
+    case Kind::Move:
+        _target.touchMove({n[0], n[1]});
+        frames(1);
+        break;
+    case Kind::Up:
+        _target.touchUp({n[0], n[1]});
+        frames(1);
+        break;
+    case Kind::Drag:
+        drag({n[0], n[1]}, {n[2], n[3]}, n[4]);
+        break;
+    case Kind::TapNode:
+    case Kind::DragNode: {
+        engine::Vec2 centre;
+        if (!_target.findNode(command.text, centre)) {
+            fail(command, "no node named \"" + command.text + "\" in the running scene");
+            break;
+        }
+        if (command.kind == Kind::TapNode) {
+            _target.touchDown(centre);
+            frames(1);
+            _target.touchUp(centre);
+            frames(1);
+        } else {
+            drag(centre, {n[0], n[1]}, n[2]);
+        }
+        break;
+    }
+    case Kind::Back:
+        _target.backKey(true);
+        frames(1);
+        _target.backKey(false);
+        frames(1);
+        break;
+    case Kind::Shake:
+        // Rest, a swing of 1.5 g up and down the y axis, rest.
+        for (double y : {0.0, 1.5, -1.5, 0.0}) {
+            _target.accelerate(0.0, y, -1.0);
+            frames(1);
+        }
+        break;
+    case Kind::Shot: {
+        std::string error;
+        if (!_target.saveShot(command.text, error)) fail(command, "shot " + command.text + ": " + error);
+        break;
+    }
+    case Kind::ExpectScene: {
+        const int wanted = static_cast<int>(n[0]);
+        const int actual = _target.currentSceneId();
+        if (actual != wanted)
+            fail(command, "expected scene " + std::to_string(wanted) + ", the game is in scene " +
+                              std::to_string(actual));
+        break;
+    }
+    case Kind::ExpectForm:
+    case Kind::ExpectNoForm: {
+        bool open = false;
+        std::string error;
+        if (!_target.isFormOpen(command.text, open, error)) {
+            fail(command, error);
+        } else if (open != (command.kind == Kind::ExpectForm)) {
+            fail(command, "form " + command.text + (open ? " is open" : " is not open"));
+        }
+        break;
+    }
+    case Kind::ExpectSetting:
+        expectSetting(command);
+        break;
+    case Kind::ExpectHost:
+        expectHost(command);
+        break;
+    case Kind::ExpectLog: {
+        bool seen = false;
+        const std::vector<std::string> lines = _target.logLines();
+        for (size_t i = std::min(_logLinesForgotten, lines.size()); i < lines.size() && !seen; ++i)
+            seen = lines[i].find(command.text) != std::string::npos;
+        if (!seen) fail(command, "no log line contains \"" + command.text + "\"");
+        break;
+    }
+    case Kind::ForgetHost:
+        _hostCallsForgotten = _target.hostCalls().size();
+        break;
+    case Kind::ForgetLog:
+        _logLinesForgotten = _target.logLines().size();
+        break;
+    }
+}
+
+void ReplayRunner::expectSetting(const ReplayCommand& command)
+{
+    const std::string& key = command.text;
+    const std::string& wanted = command.words[0];
+    std::string actual;
+    if (!_target.settingText(key, actual)) {
+        fail(command, "setting " + key + " is not set");
+        return;
+    }
+    bool held = false;
+    bool wantedBool = false, actualBool = false;
+    long long wantedInt = 0, actualInt = 0;
+    if (wanted == "true" || wanted == "false") {
+        settingAsBool(wanted, wantedBool);
+        held = settingAsBool(actual, actualBool) && actualBool == wantedBool;
+    } else if (asInteger(wanted, wantedInt)) {
+        held = asInteger(actual, actualInt) && actualInt == wantedInt;
+    } else {
+        held = actual == wanted;
+    }
+    if (!held) fail(command, "setting " + key + " is \"" + actual + "\", expected \"" + wanted + "\"");
+}
+
+void ReplayRunner::expectHost(const ReplayCommand& command)
+{
+    const std::vector<RecordedHostCall> calls = _target.hostCalls();
+    size_t sameMethod = 0;
+    std::string lastArgs;
+    for (size_t i = std::min(_hostCallsForgotten, calls.size()); i < calls.size(); ++i) {
+        if (calls[i].method != command.text) continue;
+        ++sameMethod;
+        if (command.words.empty() || calls[i].args == command.words) return;
+        lastArgs = joined(calls[i].args);
+    }
+    std::string message = "the host did not receive " + command.text;
+    if (!command.words.empty()) message += " " + joined(command.words);
+    if (sameMethod > 0) message += " (last call of it: " + command.text + " " + lastArgs + ")";
+    fail(command, message);
+}
+
+} // namespace desktop

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ReplayScript.h"
+#include "ReplayTarget.h"
+
+namespace desktop {
+
+// Runs a replay script against a target, one command after the other, in fixed steps of 1/60 s.
+// A failed expectation (or a node that
+// is not there) is reported with its line number and the run goes on, so one run shows every failure.
+class ReplayRunner {
+public:
+    static constexpr float kFrameTime = 1.f / 60.f;
+
+    struct Failure {
+        int line = 0;
+        std::string message;
+    };
+
+    explicit ReplayRunner(ReplayTarget& target) : _target(target) {}
+
+    // Runs every command; true when all expectations held. `scriptName` prefixes the failures.
+    bool run(const ReplayScript& script);
+    const std::vector<Failure>& failures() const { return _failures; }
+    int framesRun() const { return _frames; }
+
+private:
+    void execute(const ReplayCommand& command);
+    void frames(int count);
+    void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
+    void fail(const ReplayCommand& command, const std::string& message);
+    void expectSetting(const ReplayCommand& command);
+    void expectHost(const ReplayCommand& command);
+
+    ReplayTarget& _target;
+    std::vector<Failure> _failures;
+    // What `forget host` and `forget log` put behind: that many calls and lines since launch.
+    size_t _hostCallsForgotten = 0;
+    size_t _logLinesForgotten = 0;
+    int _frames = 0;
+};
+
+// Whole frames in `seconds` (at least one for any positive time).
+int framesFor(float seconds);
+
+} // namespace desktop

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// One line of a replay script that does something. Coordinates are design points, times seconds.
+struct ReplayCommand {
+    enum class Kind {
+        Wait,          // wait S
+        Tap,           // tap X Y
+        Down,          // down X Y
+        Move,          // move X Y
+        Up,            // up X Y
+        Drag,          // drag X1 Y1 X2 Y2 S
+        TapNode,       // tap-node NAME
+        DragNode,      // drag-node NAME X Y S
+        Back,          // back
+        Shake,         // shake
+        Shot,          // shot NAME
+        ExpectScene,   // expect scene N
+        ExpectForm,    // expect form ID
+        ExpectNoForm,  // expect no-form ID
+        ExpectSetting, // expect setting KEY VALUE
+        ExpectHost,    // expect host METHOD [ARGS...]
+        ExpectLog,     // expect log TEXT
+        ForgetHost,    // forget host
+        ForgetLog,     // forget log
+    };
+
+    Kind kind = Kind::Wait;
+    int line = 0;
+    std::vector<float> numbers;
+    // Node name, shot name, form id, setting key, host method, log text.
+    std::string text;
+    // Setting value, or the host call's arguments.
+    std::vector<std::string> words;
+
+    bool isExpectation() const;
+};
+
+// A small line-based language for driving the game as a player would. One command per line; blank
+// lines and lines starting with '#' are skipped. Words are separated by blanks; a word in double
+// quotes may hold blanks. `expect log` takes the rest of its line as it stands.
+class ReplayScript {
+public:
+    // False with "LINE: reason" in `error` at the first line that does not parse.
+    static bool parse(const std::string& text, ReplayScript& out, std::string& error);
+
+    std::vector<ReplayCommand> commands;
+};
+
+} // namespace desktop

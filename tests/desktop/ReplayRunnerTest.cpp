@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ReplayRunner.h"
+
+using desktop::RecordedHostCall;
+using desktop::ReplayRunner;
+using desktop::ReplayScript;
+
+namespace {
+
+// Writes down what the runner does, one word per event, and answers from plain fields.
+class FakeTarget : public desktop::ReplayTarget {
+public:
+    std::vector<std::string> events;
+    int frames = 0;
+    int scene = 1;
+    std::map<std::string, engine::Vec2> nodes;
+    std::map<std::string, bool> forms;
+    std::map<std::string, std::string> settings;
+    std::vector<RecordedHostCall> calls;
+    std::vector<std::string> log;
+    std::vector<std::string> shots;
+
+    void stepFrame() override
+    {
+        ++frames;
+        if (!events.empty() && events.back().rfind("frames ", 0) == 0) {
+            events.back() = "frames " + std::to_string(std::stoi(events.back().substr(7)) + 1);
+        } else {
+            events.push_back("frames 1");
+        }
+    }
+    void touchDown(const engine::Vec2& p) override { events.push_back("down " + text(p)); }
+    void touchMove(const engine::Vec2& p) override { events.push_back("move " + text(p)); }
+    void touchUp(const engine::Vec2& p) override { events.push_back("up " + text(p)); }
+    void backKey(bool pressed) override { events.push_back(pressed ? "back down" : "back up"); }
+    void accelerate(double, double y, double) override
+    {
+        events.push_back("accel y " + std::to_string(y).substr(0, 4));
+    }
+    bool findNode(const std::string& name, engine::Vec2& centre) override
+    {
+        auto it = nodes.find(name);
+        if (it == nodes.end()) return false;
+        centre = it->second;
+        return true;
+    }
+    bool saveShot(const std::string& name, std::string&) override
+    {
+        shots.push_back(name);
+        return true;
+    }
+    int currentSceneId() override { return scene; }
+    bool isFormOpen(const std::string& id, bool& open, std::string& error) override
+    {
+        auto it = forms.find(id);
+        if (it == forms.end()) {
+            error = "no window " + id;
+            return false;
+        }
+        open = it->second;
+        return true;
+    }
+    bool settingText(const std::string& key, std::string& value) override
+    {
+        auto it = settings.find(key);
+        if (it == settings.end()) return false;
+        value = it->second;
+        return true;
+    }
+    std::vector<RecordedHostCall> hostCalls() override { return calls; }
+    std::vector<std::string> logLines() override { return log; }
+
+    static std::string text(const engine::Vec2& p)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g,%g", static_cast<double>(p.x), static_cast<double>(p.y));
+        return buffer;
+    }
+};
+
+ReplayScript parsed(const std::string& text)
+{
+    ReplayScript script;
+    std::string error;
+    EXPECT_TRUE(ReplayScript::parse(text, script, error)) << error;
+    return script;
+}
+
+std::vector<int> failedLines(const ReplayRunner& runner)
+{
+    std::vector<int> lines;
+    for (const auto& f : runner.failures()) lines.push_back(f.line);
+    return lines;
+}
+
+TEST(ReplayRunnerTest, InputCommandsBecomeFingerKeyAndSensorEventsBetweenFrames)
+{
+    FakeTarget target;
+    target.nodes["Button_start"] = {100, 50};
+    ReplayRunner runner(target);
+    EXPECT_TRUE(runner.run(parsed("wait 0.5\ntap 10 20\ndown 1 2\nmove 3 4\nup 5 6\n"
+                                  "drag 0 0 30 60 0.05\ntap-node Button_start\nback\nshake\nshot one\n")));
+    const std::vector<std::string> expected = {
+        "frames 30", // wait 0.5 s at 1/60 s
+        "down 10,20",
+        "frames 1",
+        "up 10,20",
+        "frames 1", // tap
+        "down 1,2",
+        "frames 1",
+        "move 3,4",
+        "frames 1",
+        "up 5,6",
+        "frames 1",
+        // drag: down, one move per frame spread evenly (0.05 s is 3 frames), up at the end
+        "down 0,0",
+        "frames 1",
+        "move 10,20",
+        "frames 1",
+        "move 20,40",
+        "frames 1",
+        "move 30,60",
+        "frames 1",
+        "up 30,60",
+        "frames 1",
+        "down 100,50",
+        "frames 1",
+        "up 100,50",
+        "frames 1", // the node's centre
+        "back down",
+        "frames 1",
+        "back up",
+        "frames 1",
+        "accel y 0.00",
+        "frames 1",
+        "accel y 1.50",
+        "frames 1",
+        "accel y -1.5",
+        "frames 1",
+        "accel y 0.00",
+        "frames 1",
+    };
+    EXPECT_EQ(target.events, expected);
+    EXPECT_EQ(target.shots, std::vector<std::string>{"one"});
+    EXPECT_EQ(runner.framesRun(), target.frames);
+}
+
+TEST(ReplayRunnerTest, FailedExpectationsNameTheirLinesAndTheRunGoesOn)
+{
+    FakeTarget target;
+    target.scene = 2;
+    target.forms = {{"1", true}, {"10", false}};
+    target.log = {"HomeForm: built", "canPlayVideo isHaved = false"};
+    ReplayRunner runner(target);
+    const bool held = runner.run(parsed("expect scene 2\n"             // 1 holds
+                                        "expect scene 3\n"             // 2 fails
+                                        "expect form 1\n"              // 3 holds
+                                        "expect form 10\n"             // 4 fails
+                                        "expect no-form 10\n"          // 5 holds
+                                        "expect no-form 1\n"           // 6 fails
+                                        "expect form 99\n"             // 7 fails: the id means nothing
+                                        "tap-node Missing\n"           // 8 fails: no such node
+                                        "expect log isHaved = false\n" // 9 holds
+                                        "expect log isHaved = true\n"  // 10 fails
+                                        "wait 0.1\n"));
+    EXPECT_FALSE(held);
+    EXPECT_EQ(failedLines(runner), (std::vector<int>{2, 4, 6, 7, 8, 10}));
+    EXPECT_EQ(runner.failures()[0].message, "expected scene 3, the game is in scene 2");
+    EXPECT_EQ(target.frames, 6); // the wait after the failures still ran
+}
+
+TEST(ReplayRunnerTest, SettingsCompareAsBooleansIntegersOrText)
+{
+    FakeTarget target;
+    target.settings = {{"IS_SOUND_ON", "true"}, {"OLD_FLAG", "1"}, {"CURR_ROLE", "3"}, {"NAME", "abc"}};
+    struct Case {
+        std::string line;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"expect setting IS_SOUND_ON true", true}, {"expect setting IS_SOUND_ON false", false},
+        {"expect setting OLD_FLAG true", true},    {"expect setting CURR_ROLE 3", true},
+        {"expect setting CURR_ROLE 03", true},     {"expect setting CURR_ROLE 4", false},
+        {"expect setting NAME abc", true},         {"expect setting NAME abd", false},
+        {"expect setting NAME true", false},       {"expect setting MISSING 0", false},
+    };
+    for (const Case& c : cases) {
+        ReplayRunner runner(target);
+        EXPECT_EQ(runner.run(parsed(c.line)), c.holds) << c.line;
+    }
+}
+
+TEST(ReplayRunnerTest, HostAndLogExpectationsLookOnlyPastTheLastForget)
+{
+    FakeTarget target;
+    target.calls = {{"showBannerAD", {}}, {"showOptAD", {"10", "20", "30", "40"}}};
+    target.log = {"first line"};
+    ReplayRunner runner(target);
+    EXPECT_TRUE(runner.run(parsed("expect host showBannerAD\nexpect host showOptAD 10 20 30 40\n"
+                                  "expect host showOptAD\nexpect log first")));
+    EXPECT_FALSE(runner.run(parsed("expect host showOptAD 10 20 30 41\nexpect host hideBannerAD")));
+    EXPECT_NE(runner.failures()[0].message.find("last call of it: showOptAD 10 20 30 40"), std::string::npos);
+
+    ReplayRunner later(target);
+    later.run(parsed("forget host\nforget log"));
+    target.calls.push_back({"hideBannerAD", {}});
+    target.log.push_back("second line");
+    EXPECT_FALSE(later.run(parsed("expect host hideBannerAD\n" // 1 holds: after the forget
+                                  "expect host showBannerAD\n" // 2 fails: before it
+                                  "expect log second\n"        // 3 holds
+                                  "expect log first\n")));     // 4 fails
+    EXPECT_EQ(failedLines(later), (std::vector<int>{2, 4}));
+}
+
+} // namespace

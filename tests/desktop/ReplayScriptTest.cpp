@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "ReplayScript.h"
+
+using desktop::ReplayCommand;
+using desktop::ReplayScript;
+using Kind = ReplayCommand::Kind;
+
+namespace {
+
+TEST(ReplayScriptTest, EachCommandParsesItsWords)
+{
+    struct Case {
+        std::string line;
+        Kind kind;
+        std::vector<float> numbers;
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {"wait 1.5", Kind::Wait, {1.5f}, "", {}},
+        {"tap 320 480", Kind::Tap, {320, 480}, "", {}},
+        {"down 1 2", Kind::Down, {1, 2}, "", {}},
+        {"move -3 4.25", Kind::Move, {-3, 4.25f}, "", {}},
+        {"up 5 6", Kind::Up, {5, 6}, "", {}},
+        {"drag 10 20 30 40 0.5", Kind::Drag, {10, 20, 30, 40, 0.5f}, "", {}},
+        {"tap-node Button_start", Kind::TapNode, {}, "Button_start", {}},
+        {"drag-node Panel_prop1 100 200 1", Kind::DragNode, {100, 200, 1}, "Panel_prop1", {}},
+        {"back", Kind::Back, {}, "", {}},
+        {"shake", Kind::Shake, {}, "", {}},
+        {"shot 03-home", Kind::Shot, {}, "03-home", {}},
+        {"expect scene 2", Kind::ExpectScene, {2}, "", {}},
+        {"expect form WINDOW_ID_HOME", Kind::ExpectForm, {}, "WINDOW_ID_HOME", {}},
+        {"expect no-form 10", Kind::ExpectNoForm, {}, "10", {}},
+        {"expect setting IS_SOUND_ON false", Kind::ExpectSetting, {}, "IS_SOUND_ON", {"false"}},
+        {"expect host showBannerAD", Kind::ExpectHost, {}, "showBannerAD", {}},
+        {"expect host showOptAD 1 2 3 4", Kind::ExpectHost, {}, "showOptAD", {"1", "2", "3", "4"}},
+        {"expect host sendEmail \"/tmp/a b.png\"", Kind::ExpectHost, {}, "sendEmail", {"/tmp/a b.png"}},
+        // The log text is the rest of the line, blanks and quotes kept.
+        {"expect log   canPlayVideo isHaved = \"true\"  ",
+         Kind::ExpectLog,
+         {},
+         "canPlayVideo isHaved = \"true\"",
+         {}},
+        {"forget host", Kind::ForgetHost, {}, "", {}},
+        {"forget log", Kind::ForgetLog, {}, "", {}},
+    };
+    for (const Case& c : cases) {
+        ReplayScript script;
+        std::string error;
+        ASSERT_TRUE(ReplayScript::parse(c.line, script, error)) << c.line << ": " << error;
+        ASSERT_EQ(script.commands.size(), 1u) << c.line;
+        const ReplayCommand& command = script.commands[0];
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(command.numbers, c.numbers) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+        EXPECT_EQ(command.words, c.words) << c.line;
+        EXPECT_EQ(command.line, 1) << c.line;
+    }
+}
+
+TEST(ReplayScriptTest, CommentsAndBlankLinesAreSkippedButCounted)
+{
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(
+        ReplayScript::parse("# a play-through\n\n  wait 1\r\n\t# indented comment\nback\n", script, error));
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].line, 3);
+    EXPECT_EQ(script.commands[1].line, 5);
+}
+
+TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
+{
+    struct Case {
+        std::string text;
+        std::string errorStart;
+    };
+    const std::vector<Case> cases = {
+        {"wait 1\njump 3", "2: unknown command \"jump\""},
+        {"tap 1", "1: tap wants 2 number(s)"},
+        {"wait 1\n\ntap one 2", "3: \"one\" is not a number"},
+        {"wait -1", "1: a time cannot be negative"},
+        {"drag 1 2 3 4 -0.5", "1: a time cannot be negative"},
+        {"tap-node", "1: tap-node wants a name"},
+        {"shot ../../etc/passwd", "1: a shot name is a plain file name"},
+        {"expect", "1: expect what?"},
+        {"expect weather sunny", "1: unknown expectation \"weather\""},
+        {"expect scene two", "1: expect scene wants one scene id"},
+        {"expect scene 1.5", "1: expect scene wants one scene id"},
+        {"expect setting IS_SOUND_ON", "1: expect setting wants a key and a value"},
+        {"expect host", "1: expect host wants a method name"},
+        {"expect log", "1: expect log wants the text"},
+        {"expect host sendEmail \"open", "1: a quote is not closed"},
+        {"forget everything", "1: forget wants"},
+        {"wait 1e40", "1: \"1e40\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        ReplayScript script;
+        std::string error;
+        EXPECT_FALSE(ReplayScript::parse(c.text, script, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+} // namespace

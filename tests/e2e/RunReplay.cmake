@@ -1,0 +1,25 @@
+# Runs one replay script through `doctor --headless` in a fresh writable directory.
+#   -DDOCTOR=exe -DSCRIPT=file -DASSETS=dir -DWORK=dir [-DFAILS_AT=line] [-DEXTRA="--no-video;..."]
+# Without FAILS_AT the run must succeed. With it the run must fail and name that line of the script.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${DOCTOR} --headless --script ${SCRIPT} --assets ${ASSETS} --writable ${WORK}/writable
+          --shots ${WORK}/shots ${EXTRA}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+message("${out}")
+if(DEFINED FAILS_AT)
+  get_filename_component(name ${SCRIPT} NAME)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "doctor succeeded on a script that must fail at line ${FAILS_AT}\n${err}")
+  endif()
+  if(NOT err MATCHES "${name}:${FAILS_AT}: ")
+    message(FATAL_ERROR "doctor failed (${status}) but did not report line ${FAILS_AT}:\n${err}")
+  endif()
+  string(REGEX MATCHALL "${name}:[0-9]+: [^\n]*" reported "${err}")
+  message("failed as it must: ${reported}")
+elseif(NOT status EQUAL 0)
+  message(FATAL_ERROR "doctor exited with ${status}:\n${err}")
+endif()

@@ -1,0 +1,35 @@
+# End-to-end tests: replay scripts played by the real game, `doctor --headless`, on the demo pack.
+# Every tests/e2e/*.replay must hold; each script in must-fail/ must fail at the line its first line
+# names ("# fails at line N"). Later screens add their scripts here.
+if(TARGET doctor)
+  function(doctor_replay_test name script)
+    cmake_parse_arguments(ARG "" "FAILS_AT" "EXTRA" ${ARGN})
+    set(args -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script} -DASSETS=${CMAKE_BINARY_DIR}/assets
+             -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/${name})
+    if(DEFINED ARG_FAILS_AT)
+      list(APPEND args -DFAILS_AT=${ARG_FAILS_AT})
+    endif()
+    if(ARG_EXTRA)
+      string(REPLACE ";" "\\;" extra "${ARG_EXTRA}")
+      list(APPEND args "-DEXTRA=${extra}")
+    endif()
+    add_test(NAME e2e.${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${CMAKE_CURRENT_LIST_DIR}/RunReplay.cmake)
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 300 LABELS e2e)
+  endfunction()
+
+  file(GLOB replays CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.replay)
+  foreach(script ${replays})
+    get_filename_component(name ${script} NAME_WE)
+    doctor_replay_test(${name} ${script})
+  endforeach()
+
+  file(GLOB failing CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/must-fail/*.replay)
+  foreach(script ${failing})
+    get_filename_component(name ${script} NAME_WE)
+    file(STRINGS ${script} first LIMIT_COUNT 1)
+    if(NOT first MATCHES "^# fails at line ([0-9]+)")
+      message(FATAL_ERROR "${script}: the first line must say \"# fails at line N\"")
+    endif()
+    doctor_replay_test(must_fail.${name} ${script} FAILS_AT ${CMAKE_MATCH_1})
+  endforeach()
+endif()
