@@ -1,5 +1,6 @@
 #include "App/Morvel.h"
 
+#include "App/KeshJni.h"
 #include "App/SaveManage.h"
 #include "App/SoundManage.h"
 #include "Entity/ConfigDataCenter.h"
@@ -8,12 +9,16 @@
 #include "GUI/HomeScene.h"
 #include "GUI/LogoScene.h"
 #include "GUI/SelectScene.h"
+#include "MiniGame/MiniGTools.h"
+#include "action/InstantActions.h"
+#include "action/IntervalActions.h"
 #include "anim/ArmatureDataManager.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/NotificationCenter.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
+#include "scene/Scene.h"
 
 Morvel::Morvel() = default;
 
@@ -47,7 +52,52 @@ void Morvel::onGameInit()
         saves->setBoolSave(IS_GAME_INIT, true);
     }
 
+    installMiniGameServices();
     startLogoScene();
+}
+
+void Morvel::installMiniGameServices()
+{
+    MiniGTools* tools = MiniGTools::getInstance();
+    tools->soundEnabledHook = [] { return SoundManage::getInstance()->isSoundOn(); };
+    tools->showNativeAdHook = [](const engine::Rect& area) {
+        KeshJni::getInstance()->showNativeWithRect(area);
+    };
+    tools->loadingNativeAdHook = [] { KeshJni::getInstance()->ShowNativeAdForLoading(); };
+    tools->hideNativeAdHook = [] { KeshJni::getInstance()->HideNativeAd(); };
+    tools->nativeAdLoadedHook = [] { return KeshJni::getInstance()->HaveNativeAd(); };
+    tools->rejectPopAndNativeHook = [] { return !KeshJni::getInstance()->IsNativeWithPop(); };
+    // The two pop steps are set but do nothing: the pacing check and its confirmation are the real work.
+    tools->popStep1Hook = [] {};
+    tools->popStep2Hook = [] {};
+    tools->randomPopAvailableHook = [] { return KeshJni::getInstance()->CheckPopAdShow(); };
+    tools->popConfirmHook = [] {
+        KeshJni* jni = KeshJni::getInstance();
+        if (jni->getPopAdShowStatus()) jni->ResetPopAdLimit();
+    };
+    tools->hidePopAdHook = [] { KeshJni::getInstance()->ExitAD(); };
+    tools->normalPopAdHook = [] {};
+    // The pop-up-loaded test and the banner hooks stay empty.
+}
+
+void Morvel::SetResultCallback_None()
+{
+    KeshJni* jni = KeshJni::getInstance();
+    jni->HideNativeAd();
+    jni->hideBannerAD();
+    jni->hideOptAD();
+    MiniGTools::getInstance()->SetResultCallback([](int) {
+        KeshJni::getInstance()->HideNativeAd();
+        KeshJni::getInstance()->hideBannerAD();
+        engine::Scene* scene = Morvel::getInstance()->currentScene;
+        if (!scene) return;
+        // The rest waits for the next frame, when the toolkit has popped the mini-game scene.
+        scene->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.f), engine::CallFunc::create([] {
+                                         SoundManage::getInstance()->stopMusic();
+                                         SoundManage::getInstance()->playMusic(RES_SOUND_MUSIC_PLAY);
+                                     })));
+    });
 }
 
 void Morvel::onStartGame()

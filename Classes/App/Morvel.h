@@ -27,6 +27,9 @@ public:
     void onStartGame();
     // Switches to scene `id` at once; the current scene and unknown ids change nothing on screen.
     void onStatusChanged(ESceneID id);
+    // Before a mini-game opened from the treatment or drawing screen: hides the host's advertising and
+    // has the toolkit restart the in-game music, a frame after the player leaves the mini-games.
+    void SetResultCallback_None();
 
     ESceneID currentSceneId = SCENE_ID_NONE;
     // The running scene of the flow, which forms attach themselves to; owned by the director.
@@ -37,5 +40,7 @@ private:
     ~Morvel() override;
 
     void startLogoScene();
+    // Fills the mini-game toolkit's hooks with the game's sound switch and the host's advertising.
+    void installMiniGameServices();
     void show(engine::Scene* scene);
 };
