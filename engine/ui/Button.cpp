@@ -64,8 +64,10 @@ bool Button::loadLook(Look look, const std::string& name, TextureSource source)
     addProtectedRenderer(picture.node);
     // The title stays on top of the pictures.
     if (_title) {
+        _title->retain();
         removeProtectedRenderer(_title);
         addProtectedRenderer(_title);
+        _title->release();
     }
     if (look == Look::NORMAL)
         updateContentSizeFromRenderer();

@@ -163,4 +163,7 @@ private:
     std::vector<Node*> _renderers;
 };
 
+// The handlers' event type, as the game names it.
+using TouchEventType = Widget::TouchEventType;
+
 } // namespace engine

@@ -192,6 +192,23 @@ TEST_F(WidgetTreeTest, OpacityAndColourReachThePictures)
     EXPECT_EQ(uitest::describe(log.events), "BEGAN ENDED");
 }
 
+TEST_F(WidgetTreeTest, AButtonKeepsItsTitleOverNewPictures)
+{
+    // The game swaps a button's pictures after the layout gave it a title (the free-video button).
+    Button* button = Button::create();
+    ASSERT_NE(button, nullptr);
+    button->setTitleText("Free");
+    scene()->addChild(button);
+    frames(1); // the pool lets go of the title: only the button holds it now
+    button->loadTextures("btn_pressed.png", "btn_normal.png", "", Widget::TextureSource::FRAME);
+    button->loadTextureNormal("panel_bg.png", Widget::TextureSource::FILE);
+    ASSERT_NE(button->getTitleRenderer(), nullptr);
+    EXPECT_EQ(button->getTitleText(), "Free");
+    EXPECT_EQ(button->getContentSize(), Size(20.f, 10.f));
+    EXPECT_EQ(button->getTitleRenderer()->getPosition(), Vec2(10.f, 5.f));
+    EXPECT_EQ(button->getTextureName(Button::Look::PRESSED), "btn_normal.png");
+}
+
 TEST_F(WidgetTreeTest, SizeFollowsThePictureUnlessACustomSizeIsSet)
 {
     ImageView* image = ImageView::create("icon.png");
