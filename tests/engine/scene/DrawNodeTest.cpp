@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
 #include "render/Image.h"
 #include "scene/DrawNode.h"
 #include "scene/Scene.h"
@@ -64,9 +65,15 @@ template <class F> void forGrid(float minX, float minY, float maxX, float maxY, 
         for (float x = minX + 0.29f; x < maxX; x += step) f(Vec2(x, y));
 }
 
+// The nodes are autoreleased; nothing drains the pool between plain tests but this.
+class DrawNodeTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+};
+
 } // namespace
 
-TEST(DrawNodeTest, ADotCoversItsDiscOnceAndNothingOutside)
+TEST_F(DrawNodeTest, ADotCoversItsDiscOnceAndNothingOutside)
 {
     for (float radius : {2.f, 10.f, 60.f}) {
         DrawNode* node = DrawNode::create();
@@ -88,7 +95,7 @@ TEST(DrawNodeTest, ADotCoversItsDiscOnceAndNothingOutside)
     }
 }
 
-TEST(DrawNodeTest, ASegmentCoversEveryPointWithinItsRadiusExactlyOnce)
+TEST_F(DrawNodeTest, ASegmentCoversEveryPointWithinItsRadiusExactlyOnce)
 {
     struct Case {
         Vec2 from, to;
@@ -117,7 +124,7 @@ TEST(DrawNodeTest, ASegmentCoversEveryPointWithinItsRadiusExactlyOnce)
     }
 }
 
-TEST(DrawNodeTest, AZeroLengthSegmentIsADotAndALineUsesTheLineWidth)
+TEST_F(DrawNodeTest, AZeroLengthSegmentIsADotAndALineUsesTheLineWidth)
 {
     DrawNode* node = DrawNode::create(6.f);
     node->drawSegment({30.f, 30.f}, {30.f, 30.f}, 5.f, RED);
@@ -129,7 +136,7 @@ TEST(DrawNodeTest, AZeroLengthSegmentIsADotAndALineUsesTheLineWidth)
     EXPECT_EQ(coverageAt(node, {50.f, 3.1f}).count, 0);
 }
 
-TEST(DrawNodeTest, AConcavePolygonIsFilledOnceInsideAndNotInItsNotch)
+TEST_F(DrawNodeTest, AConcavePolygonIsFilledOnceInsideAndNotInItsNotch)
 {
     // An L shape, given clockwise to check that the winding does not matter.
     const std::vector<Vec2> shape = {{0, 0}, {0, 100}, {40, 100}, {40, 40}, {100, 40}, {100, 0}};
@@ -142,7 +149,7 @@ TEST(DrawNodeTest, AConcavePolygonIsFilledOnceInsideAndNotInItsNotch)
     });
 }
 
-TEST(DrawNodeTest, APolygonBorderIsABandCentredOnTheOutline)
+TEST_F(DrawNodeTest, APolygonBorderIsABandCentredOnTheOutline)
 {
     const std::vector<Vec2> square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     const float width = 10.f;
@@ -172,7 +179,7 @@ TEST(DrawNodeTest, APolygonBorderIsABandCentredOnTheOutline)
     EXPECT_EQ(coverageAt(outline, {50.f, 1.f}).count, 1);
 }
 
-TEST(DrawNodeTest, RectanglesAreFilledOrOutlined)
+TEST_F(DrawNodeTest, RectanglesAreFilledOrOutlined)
 {
     DrawNode* node = DrawNode::create(4.f);
     node->drawSolidRect({10.f, 10.f}, {30.f, 50.f}, RED);
@@ -185,7 +192,7 @@ TEST(DrawNodeTest, RectanglesAreFilledOrOutlined)
     EXPECT_EQ(coverageAt(node, {20.f, 7.5f}).count, 0);
 }
 
-TEST(DrawNodeTest, BadShapesAreLoggedOrSkippedWithoutGeometry)
+TEST_F(DrawNodeTest, BadShapesAreLoggedOrSkippedWithoutGeometry)
 {
     testsupport::LogCapture log;
     DrawNode* node = DrawNode::create();
