@@ -123,6 +123,7 @@ void SDLWindowView::pollEvents()
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (_eventHook && _eventHook(&event)) continue;
         switch (event.type) {
         case SDL_QUIT: _shouldClose = true; break;
         case SDL_MOUSEBUTTONDOWN:

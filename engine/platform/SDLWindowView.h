@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/GLView.h"
@@ -25,6 +26,11 @@ public:
     void end() override;
     bool readFramebuffer(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
+    // Sees every SDL event (`sdlEvent` points at an SDL_Event) before the view does; returning true
+    // keeps it from the view. The desktop glue adds its own keys and window states this way.
+    using EventHook = std::function<bool(const void* sdlEvent)>;
+    void setEventHook(EventHook hook) { _eventHook = std::move(hook); }
+
 private:
     SDLWindowView() = default;
     bool initWindow(const std::string& title, int width, int height);
@@ -34,6 +40,7 @@ private:
     void* _context = nullptr;
     bool _shouldClose = false;
     bool _mouseDown = false;
+    EventHook _eventHook;
 };
 
 } // namespace engine

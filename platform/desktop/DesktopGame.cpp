@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "App/GameApplication.h"
 #include "App/Morvel.h"
@@ -23,7 +24,9 @@
 #include "core/SettingsStore.h"
 #include "platform/EGLHeadlessView.h"
 #include "platform/NullGLView.h"
+#include "platform/SDLWindowView.h"
 #include "render/Image.h"
+#include "render/Renderer.h"
 #include "scene/Scene.h"
 
 #ifndef DOCTOR_DEFAULT_ASSETS
@@ -51,7 +54,27 @@ bool readFile(const std::string& path, std::string& text)
 
 } // namespace
 
-DesktopGame::DesktopGame(const DesktopOptions& options) : _options(options)
+namespace {
+
+DesktopHost::Options hostOptions(const DesktopOptions& options)
+{
+    DesktopHost::Options out;
+    out.noVideo = options.noVideo;
+    out.noNativeAd = options.noNativeAd;
+    return out;
+}
+
+} // namespace
+
+DesktopGame::DesktopGame(const DesktopOptions& options)
+    : _options(options), _host(hostOptions(options)),
+      _glue({[this](bool pressed) { backKey(pressed); }, [this] { queueShake(); },
+             [] {
+                 if (engine::Application* app = engine::Application::getInstance()) app->onEnterBackground();
+             },
+             [] {
+                 if (engine::Application* app = engine::Application::getInstance()) app->onEnterForeground();
+             }})
 {
     // Recorded from the start, so scripts can expect the lines of the launch.
     _logSink = engine::Log::addSink([this](engine::LogLevel, const std::string& line) {
@@ -77,8 +100,14 @@ engine::GLView* DesktopGame::createView(std::string& error)
         return engine::NullGLView::create(static_cast<float>(_options.frameWidth),
                                           static_cast<float>(_options.frameHeight));
     }
-    error = "the window view is not available in this build";
-    return nullptr;
+    engine::SDLWindowView* window =
+        engine::SDLWindowView::create("Doctor", _options.frameWidth, _options.frameHeight);
+    if (!window) {
+        error = "no window could be opened (is there a display? --headless needs none)";
+        return nullptr;
+    }
+    window->setEventHook([this](const void* event) { return _glue.handle(event); });
+    return window;
 }
 
 bool DesktopGame::launch(std::string& error)
@@ -104,6 +133,8 @@ bool DesktopGame::launch(std::string& error)
     if (!view) return false;
     engine::Director::getInstance()->setGLView(view);
     _launched = true;
+    // The host activity is there before the game starts, as on a device.
+    _host.install();
     if (!app->onLaunchFinished()) {
         error = "the game refused to launch";
         return false;
@@ -115,6 +146,7 @@ void DesktopGame::shutDown()
 {
     if (!_launched) return;
     _launched = false;
+    _host.uninstall();
     // Destroying the application object tears the controller, the game's managers and the engine's
     // shared services down.
     engine::Application::destroyInstance();
@@ -174,12 +206,31 @@ int DesktopGame::playScript(const std::string& text, const std::string& name)
 int DesktopGame::playWindow()
 {
     engine::Director* director = engine::Director::getInstance();
+    auto last = std::chrono::steady_clock::now();
     while (!director->isEnded()) {
         if (_options.stats) _stats.beginFrame();
+        // Input, the wall-clock step and the frame-rate wait.
         director->mainLoop();
         if (_options.stats) _stats.endFrame();
+        const auto now = std::chrono::steady_clock::now();
+        afterFrame(std::min(0.25f, std::chrono::duration<float>(now - last).count()));
+        last = now;
     }
     return 0;
+}
+
+void DesktopGame::pace()
+{
+    if (_options.headless) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (_nextFrame > now) std::this_thread::sleep_until(_nextFrame);
+    _nextFrame = std::max(now, _nextFrame) + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(double(kFrameTime)));
+}
+
+void DesktopGame::queueShake()
+{
+    for (double y : {0.0, 1.5, -1.5, 0.0}) _shakeSamples.push_back(y);
 }
 
 void DesktopGame::stepFrame()
@@ -195,7 +246,20 @@ void DesktopGame::stepFrame()
     // The frame counts only once its drawing is done, not merely queued.
     if (_options.stats && view && view->isOpenGLReady()) glFinish();
     if (_options.stats) _stats.endFrame();
-    _elapsed += static_cast<double>(kFrameTime);
+    afterFrame(kFrameTime);
+    pace();
+}
+
+void DesktopGame::afterFrame(float dt)
+{
+    _elapsed += static_cast<double>(dt);
+    if (!_shakeSamples.empty()) {
+        accelerate(0.0, _shakeSamples.front(), -1.0);
+        _shakeSamples.pop_front();
+    }
+    _host.update(dt);
+    engine::Director* director = engine::Director::getInstance();
+    if (_host.isPlayingVideo() && !director->isAnimating() && !director->isEnded()) director->drawFrame();
 }
 
 void DesktopGame::touchDown(const engine::Vec2& point)
@@ -246,10 +310,20 @@ bool DesktopGame::findNode(const std::string& name, engine::Vec2& centre)
 
 bool DesktopGame::saveShot(const std::string& name, std::string& error)
 {
-    engine::GLView* view = engine::Director::getInstance()->getGLView();
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getGLView();
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    if (!view || !view->readFramebuffer(width, height, rgba)) {
+    bool read = false;
+    if (view && view->isOpenGLReady() && director->getRenderer() && director->getRunningScene()) {
+        // Drawn again and read before the swap: a window's back buffer is undefined after it.
+        director->getRenderer()->addAfterFrameCallback(
+            [&] { read = view->readFramebuffer(width, height, rgba); });
+        director->drawFrame();
+    } else if (view) {
+        read = view->readFramebuffer(width, height, rgba);
+    }
+    if (!read) {
         error = "this view cannot read its frame back";
         return false;
     }
@@ -297,7 +371,7 @@ std::vector<std::string> DesktopGame::logLines()
 
 std::vector<RecordedHostCall> DesktopGame::hostCalls()
 {
-    return {};
+    return DesktopHost::receivedCalls();
 }
 
 } // namespace desktop

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "DesktopHost.h"
 #include "DesktopOptions.h"
 #include "FrameStats.h"
 #include "ReplayTarget.h"
+#include "WindowGlue.h"
 
 namespace engine {
 class GLView;
@@ -26,6 +31,8 @@ public:
 
     // The whole run; returns the process's exit status (0 only when every expectation held).
     int run();
+
+    DesktopHost& host() { return _host; }
 
     // ReplayTarget
     void stepFrame() override;
@@ -47,14 +54,24 @@ private:
     engine::GLView* createView(std::string& error);
     int playScript(const std::string& text, const std::string& name);
     int playWindow();
+    // Host time, pending shake samples, and the frozen game under a video still drawn.
+    void afterFrame(float dt);
+    // Rest, a swing of 1.5 g up and down the y axis, rest: one sample a frame from the next one on.
+    void queueShake();
+    // Keeps a watched window at the frame rate.
+    void pace();
     void shutDown();
 
     DesktopOptions _options;
+    DesktopHost _host;
     FrameStats _stats;
     bool _launched = false;
     // A finger is down (a window's mouse button, or a script's down).
     bool _touching = false;
     double _elapsed = 0;
+    WindowGlue _glue;
+    std::deque<double> _shakeSamples;
+    std::chrono::steady_clock::time_point _nextFrame;
     // Lines may be logged from other threads (the host's, the audio device's).
     std::mutex _logMutex;
     std::vector<std::string> _log;

@@ -32,4 +32,13 @@ if(TARGET doctor)
     endif()
     doctor_replay_test(must_fail.${name} ${script} FAILS_AT ${CMAKE_MATCH_1})
   endforeach()
+
+  # The window build, under a virtual X server, at a frame that is not the default.
+  add_test(NAME e2e.window_under_xvfb
+           COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor>
+                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/window/window_shot.replay
+                   -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_under_xvfb
+                   -DSHOT=window -DFRAME=360x540 -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
+  set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 180 LABELS e2e
+                       SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
 endif()
