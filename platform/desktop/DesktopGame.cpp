@@ -3,12 +3,16 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "App/GameApplication.h"
 #include "App/Morvel.h"
+#if __has_include("GUI/UIManager.h")
+#include "GUI/UIManager.h"
+#endif
 #include "Autoplay.h"
 #include "NodeLookup.h"
 #include "ReplayRunner.h"
@@ -349,10 +353,47 @@ int DesktopGame::currentSceneId()
 
 bool DesktopGame::isFormOpen(const std::string& id, bool& open, std::string& error)
 {
-    (void)id;
     open = false;
-    error = "the window registry is not part of this build yet";
+#if __has_include("GUI/UIManager.h")
+    struct Named {
+        const char* name;
+        WINDOW_ID id;
+    };
+    static const Named kWindows[] = {
+        {"WINDOW_ID_LOGO", WINDOW_ID_LOGO},           {"WINDOW_ID_HOME", WINDOW_ID_HOME},
+        {"WINDOW_ID_SELECT", WINDOW_ID_SELECT},       {"WINDOW_ID_GAME", WINDOW_ID_GAME},
+        {"WINDOW_ID_DRAW", WINDOW_ID_DRAW},           {"WINDOW_ID_PHOTO", WINDOW_ID_PHOTO},
+        {"WINDOW_ID_BANDAID", WINDOW_ID_BANDAID},     {"WINDOW_ID_ADORN", WINDOW_ID_ADORN},
+        {"WINDOW_ID_SCENE", WINDOW_ID_SCENE},         {"WINDOW_ID_MESSAGEBOX", WINDOW_ID_MESSAGEBOX},
+        {"WINDOW_ID_COMPLETE", WINDOW_ID_COMPLETE},   {"WINDOW_ID_PICTURE", WINDOW_ID_PICTURE},
+        {"WINDOW_ID_BRUSH", WINDOW_ID_BRUSH},         {"WINDOW_ID_UNLOCKROLE", WINDOW_ID_UNLOCKROLE},
+        {"WINDOW_ID_GOODJOB", WINDOW_ID_GOODJOB},     {"WINDOW_ID_MINIGAME", WINDOW_ID_MINIGAME},
+        {"WINDOW_ID_CHOOSEBOX", WINDOW_ID_CHOOSEBOX}, {"WINDOW_ID_XUEXIAOBAN", WINDOW_ID_XUEXIAOBAN},
+        {"WINDOW_ID_CONGRATS", WINDOW_ID_CONGRATS},   {"WINDOW_ID_VIDEO", WINDOW_ID_VIDEO},
+        {"WINDOW_ID_NATIVEAD", WINDOW_ID_NATIVEAD},
+    };
+    int window = -1;
+    for (const Named& named : kWindows) {
+        if (id == named.name) window = named.id;
+    }
+    if (window < 0) {
+        char* end = nullptr;
+        const long number = std::strtol(id.c_str(), &end, 10);
+        if (!id.empty() && *end == '\0' && number >= 0 && number < UIManager::kSlotCount)
+            window = static_cast<int>(number);
+    }
+    if (window < 0) {
+        error = "\"" + id + "\" is no window id (a number from 0 to " +
+                std::to_string(UIManager::kSlotCount - 1) + " or a WINDOW_ID_ name)";
+        return false;
+    }
+    open = UIManager::getInstance()->findForm(static_cast<WINDOW_ID>(window)) != nullptr;
+    return true;
+#else
+    (void)id;
+    error = "this build has no window registry";
     return false;
+#endif
 }
 
 bool DesktopGame::settingText(const std::string& key, std::string& value)
