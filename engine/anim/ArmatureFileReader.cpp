@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "anim/JsonFields.h"
 
 namespace engine {
 
@@ -20,34 +19,6 @@ float number(const Value& object, const char* key, float fallback)
 bool hasMember(const Value& object, const char* key)
 {
     return object.FindMember(key) != object.MemberEnd();
-}
-
-// Reads an optional integer member; a member of another type is an error.
-bool readInt(const Value& object, const char* key, int& out, std::string& error, const std::string& where)
-{
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) return true;
-    if (!it->value.IsInt()) {
-        error = where + ": '" + key + "' must be an integer";
-        return false;
-    }
-    out = it->value.GetInt();
-    return true;
-}
-
-bool readNumbers(const Value& object, std::initializer_list<std::pair<const char*, float*>> fields,
-                 std::string& error, const std::string& where)
-{
-    for (const auto& field : fields) {
-        auto it = object.FindMember(field.first);
-        if (it == object.MemberEnd()) continue;
-        if (!it->value.IsNumber()) {
-            error = where + ": '" + field.first + "' must be a number";
-            return false;
-        }
-        *field.second = it->value.GetFloat();
-    }
-    return true;
 }
 
 bool readName(const Value& object, std::string& out, std::string& error, const std::string& where)
@@ -89,14 +60,15 @@ bool readBone(const Value& json, ArmatureData& armature, std::string& error, con
             }
         }
     }
-    if (!readNumbers(json,
-                     {{"x", &bone.x},
-                      {"y", &bone.y},
-                      {"rotation", &bone.rotation},
-                      {"scaleX", &bone.scaleX},
-                      {"scaleY", &bone.scaleY}},
-                     error, here) ||
-        !readInt(json, "z", bone.z, error, here) || !readInt(json, "display", bone.displayIndex, error, here))
+    if (!JsonFields::readFloats(json,
+                                {{"x", &bone.x},
+                                 {"y", &bone.y},
+                                 {"rotation", &bone.rotation},
+                                 {"scaleX", &bone.scaleX},
+                                 {"scaleY", &bone.scaleY}},
+                                error, here) ||
+        !JsonFields::readInt(json, "z", bone.z, error, here) ||
+        !JsonFields::readInt(json, "display", bone.displayIndex, error, here))
         return false;
 
     auto displays = json.FindMember("displays");
@@ -138,33 +110,24 @@ bool readKeyFrame(const Value& json, const MovementData& movement, const BoneDat
         error = here + ": outside 0.." + std::to_string(movement.duration);
         return false;
     }
-    if (!readNumbers(json,
-                     {{"x", &key.x},
-                      {"y", &key.y},
-                      {"rotation", &key.rotation},
-                      {"scaleX", &key.scaleX},
-                      {"scaleY", &key.scaleY},
-                      {"opacity", &key.opacity}},
-                     error, here))
+    if (!JsonFields::readFloats(json,
+                                {{"x", &key.x},
+                                 {"y", &key.y},
+                                 {"rotation", &key.rotation},
+                                 {"scaleX", &key.scaleX},
+                                 {"scaleY", &key.scaleY},
+                                 {"opacity", &key.opacity}},
+                                error, here))
         return false;
     key.opacity = std::clamp(key.opacity, 0.f, 255.f);
     if (hasMember(json, "display")) {
-        if (!readInt(json, "display", key.display, error, here)) return false;
+        if (!JsonFields::readInt(json, "display", key.display, error, here)) return false;
         if (key.display < -1 || key.display >= static_cast<int>(bone.displays.size())) {
             error = here + ": display index " + std::to_string(key.display) + " is out of range";
             return false;
         }
     }
-    auto tween = json.FindMember("tween");
-    if (tween != json.MemberEnd()) {
-        if (tween->value.IsBool()) key.tween = tween->value.GetBool();
-        else if (tween->value.IsInt()) key.tween = tween->value.GetInt() != 0;
-        else {
-            error = here + ": 'tween' must be a boolean or an integer";
-            return false;
-        }
-    }
-    return true;
+    return JsonFields::readFlag(json, "tween", key.tween, error, here);
 }
 
 bool readMovement(const Value& json, ArmatureData& armature, std::string& error, const std::string& where)
@@ -185,17 +148,9 @@ bool readMovement(const Value& json, ArmatureData& armature, std::string& error,
         return false;
     }
     movement.duration = json["duration"].GetInt();
-    if (!readInt(json, "durationTo", movement.durationTo, error, here)) return false;
+    if (!JsonFields::readInt(json, "durationTo", movement.durationTo, error, here)) return false;
     movement.durationTo = std::max(0, movement.durationTo);
-    auto loop = json.FindMember("loop");
-    if (loop != json.MemberEnd()) {
-        if (loop->value.IsBool()) movement.loop = loop->value.GetBool();
-        else if (loop->value.IsInt()) movement.loop = loop->value.GetInt() != 0;
-        else {
-            error = here + ": 'loop' must be a boolean or an integer";
-            return false;
-        }
-    }
+    if (!JsonFields::readFlag(json, "loop", movement.loop, error, here)) return false;
 
     auto bones = json.FindMember("bones");
     if (bones != json.MemberEnd()) {
@@ -319,16 +274,7 @@ bool ArmatureFileReader::read(const std::string& text, const std::string& fileNa
     out = ArmatureFileData();
     error.clear();
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        error = "JSON error at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        error = "the top level must be an object";
-        return false;
-    }
+    if (!JsonFields::parseObject(text, doc, error)) return false;
     auto rate = doc.FindMember("frameRate");
     if (rate != doc.MemberEnd()) {
         if (!rate->value.IsNumber() || rate->value.GetFloat() <= 0.f) {

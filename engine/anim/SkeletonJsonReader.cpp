@@ -1,28 +1,16 @@
 #include "anim/SkeletonJsonReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "anim/JsonFields.h"
 
 namespace engine {
 
 namespace {
 
 using Value = rapidjson::Value;
-
-bool readFloat(const Value& object, const char* key, float& out, std::string& error, const std::string& where)
-{
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) return true;
-    if (!it->value.IsNumber()) {
-        error = where + ": '" + key + "' must be a number";
-        return false;
-    }
-    out = it->value.GetFloat();
-    return true;
-}
 
 bool readString(const Value& object, const char* key, std::string& out, std::string& error,
                 const std::string& where, bool required)
@@ -43,9 +31,12 @@ bool readString(const Value& object, const char* key, std::string& out, std::str
 bool parseColor(const std::string& hex, Color4B& out)
 {
     if (hex.size() != 8 && hex.size() != 6) return false;
-    if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (!std::all_of(hex.begin(), hex.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return false;
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)); };
+    auto byte = [&](size_t i) {
+        return static_cast<uint8_t>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    };
     out = Color4B(byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 255);
     return true;
 }
@@ -78,9 +69,13 @@ bool readBones(const Value& doc, SkeletonData& out, std::string& error)
                 return false;
             }
         }
-        if (!readFloat(b, "x", bone.x, error, where) || !readFloat(b, "y", bone.y, error, where) ||
-            !readFloat(b, "rotation", bone.rotation, error, where) ||
-            !readFloat(b, "scaleX", bone.scaleX, error, where) || !readFloat(b, "scaleY", bone.scaleY, error, where))
+        if (!JsonFields::readFloats(b,
+                                    {{"x", &bone.x},
+                                     {"y", &bone.y},
+                                     {"rotation", &bone.rotation},
+                                     {"scaleX", &bone.scaleX},
+                                     {"scaleY", &bone.scaleY}},
+                                    error, where))
             return false;
         out.bones.push_back(std::move(bone));
     }
@@ -158,13 +153,15 @@ bool readSkin(const Value& skin, SkeletonData& out, std::string& error)
             attachment.region = attachment.name;
             if (!readString(a.value, "name", attachment.region, error, where, false) ||
                 !readString(a.value, "path", attachment.region, error, where, false) ||
-                !readFloat(a.value, "x", attachment.x, error, where) ||
-                !readFloat(a.value, "y", attachment.y, error, where) ||
-                !readFloat(a.value, "rotation", attachment.rotation, error, where) ||
-                !readFloat(a.value, "scaleX", attachment.scaleX, error, where) ||
-                !readFloat(a.value, "scaleY", attachment.scaleY, error, where) ||
-                !readFloat(a.value, "width", attachment.width, error, where) ||
-                !readFloat(a.value, "height", attachment.height, error, where))
+                !JsonFields::readFloats(a.value,
+                                        {{"x", &attachment.x},
+                                         {"y", &attachment.y},
+                                         {"rotation", &attachment.rotation},
+                                         {"scaleX", &attachment.scaleX},
+                                         {"scaleY", &attachment.scaleY},
+                                         {"width", &attachment.width},
+                                         {"height", &attachment.height}},
+                                        error, where))
                 return false;
             out.attachments[slot][attachment.name] = std::move(attachment);
         }
@@ -187,7 +184,8 @@ bool readSkins(const Value& doc, SkeletonData& out, std::string& error)
                 return false;
             }
             auto name = s.FindMember("name");
-            if (name == s.MemberEnd() || !name->value.IsString() || std::string(name->value.GetString()) != "default")
+            if (name == s.MemberEnd() || !name->value.IsString() ||
+                std::string(name->value.GetString()) != "default")
                 continue;
             auto attachments = s.FindMember("attachments");
             if (attachments != s.MemberEnd() && !readSkin(attachments->value, out, error)) return false;
@@ -198,17 +196,11 @@ bool readSkins(const Value& doc, SkeletonData& out, std::string& error)
     return false;
 }
 
-bool readEventDefaults(const Value& json, SkeletonEventData& event, std::string& error, const std::string& where)
+bool readEventDefaults(const Value& json, SkeletonEventData& event, std::string& error,
+                       const std::string& where)
 {
-    auto i = json.FindMember("int");
-    if (i != json.MemberEnd()) {
-        if (!i->value.IsInt()) {
-            error = where + ": 'int' must be an integer";
-            return false;
-        }
-        event.intValue = i->value.GetInt();
-    }
-    return readFloat(json, "float", event.floatValue, error, where) &&
+    return JsonFields::readInt(json, "int", event.intValue, error, where) &&
+           JsonFields::readFloat(json, "float", event.floatValue, error, where) &&
            readString(json, "string", event.stringValue, error, where, false);
 }
 
@@ -247,8 +239,9 @@ bool readKeys(const Value& json, const char* xKey, const char* yKey, float defau
         }
         SkeletonKey key;
         key.x = key.y = defaultValue;
-        if (!readFloat(k, "time", key.time, error, where) || !readFloat(k, xKey, key.x, error, where) ||
-            (yKey && !readFloat(k, yKey, key.y, error, where)))
+        if (!JsonFields::readFloat(k, "time", key.time, error, where) ||
+            !JsonFields::readFloat(k, xKey, key.x, error, where) ||
+            (yKey && !JsonFields::readFloat(k, yKey, key.y, error, where)))
             return false;
         if (!keys.empty() && key.time < keys.back().time) {
             error = where + ": key times must ascend";
@@ -335,7 +328,8 @@ bool readAnimation(const std::string& name, const Value& json, SkeletonData& out
             }
             for (const auto& k : attachment->value.GetArray()) {
                 SkeletonAttachmentKey key;
-                if (!k.IsObject() || !readFloat(k, "time", key.time, error, here + " attachment") ||
+                if (!k.IsObject() ||
+                    !JsonFields::readFloat(k, "time", key.time, error, here + " attachment") ||
                     !readString(k, "name", key.attachment, error, here + " attachment", false)) {
                     if (error.empty()) error = here + " attachment: a key must be an object";
                     return false;
@@ -365,14 +359,15 @@ bool readAnimation(const std::string& name, const Value& json, SkeletonData& out
                 return false;
             }
             key.event = declared->second;
-            if (!readFloat(e, "time", key.time, error, where + " event '" + eventName + "'") ||
+            if (!JsonFields::readFloat(e, "time", key.time, error, where + " event '" + eventName + "'") ||
                 !readEventDefaults(e, key.event, error, where + " event '" + eventName + "'"))
                 return false;
             animation.duration = std::max(animation.duration, key.time);
             animation.events.push_back(std::move(key));
         }
-        std::stable_sort(animation.events.begin(), animation.events.end(),
-                         [](const SkeletonEventKey& a, const SkeletonEventKey& b) { return a.time < b.time; });
+        std::stable_sort(
+            animation.events.begin(), animation.events.end(),
+            [](const SkeletonEventKey& a, const SkeletonEventKey& b) { return a.time < b.time; });
     }
     out.animations.push_back(std::move(animation));
     return true;
@@ -406,16 +401,7 @@ bool SkeletonJsonReader::read(const std::string& text, SkeletonData& out, std::s
     out = SkeletonData();
     error.clear();
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        error = "JSON error at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        error = "the top level must be an object";
-        return false;
-    }
+    if (!JsonFields::parseObject(text, doc, error)) return false;
     bool ok = readBones(doc, out, error) && readSlots(doc, out, error) && readSkins(doc, out, error) &&
               readEvents(doc, out, error);
     if (ok) {
