@@ -172,11 +172,6 @@ std::vector<Emitter> emitters()
     return e;
 }
 
-std::string folderOf(const std::string& path)
-{
-    return path.substr(0, path.find_last_of('/') + 1);
-}
-
 std::string plist(const Emitter& e)
 {
     std::map<std::string, double> reals = {
@@ -472,24 +467,20 @@ void writeBubble(PackWriter& pack)
 
 void EffectsWriter::addPictures(PictureBook& book)
 {
-    book.loose("Particles/particle_star.png", 32, 32, [](Canvas& c) {
+    // The mini-game keeps its own copies of the star and the dot beside its particle files.
+    auto star = [](Canvas& c) {
         c.star(16, 17, 15, 7);
         c.fill(white);
-    });
-    book.loose("Particles/particle_dot.png", 32, 32, [](Canvas& c) {
-        c.radialGlow(16, 16, 16, white, white.withAlpha(0));
-    });
+    };
+    auto dot = [](Canvas& c) { c.radialGlow(16, 16, 16, white, white.withAlpha(0)); };
+    book.loose("Particles/particle_star.png", 32, 32, star);
+    book.loose("Particles/particle_dot.png", 32, 32, dot);
     book.loose("Particles/particle_confetti.png", 24, 12, [](Canvas& c) {
         c.roundedRect(1, 1, 22, 10, 3);
         c.fill(white);
     });
-    book.loose("Minigames/HitMouse/mini_particle_dot.png", 32, 32, [](Canvas& c) {
-        c.radialGlow(16, 16, 16, white, white.withAlpha(0));
-    });
-    book.loose("Minigames/HitMouse/mini_particle_star.png", 32, 32, [](Canvas& c) {
-        c.star(16, 17, 15, 7);
-        c.fill(white);
-    });
+    book.loose("Minigames/HitMouse/mini_particle_dot.png", 32, 32, dot);
+    book.loose("Minigames/HitMouse/mini_particle_star.png", 32, 32, star);
     book.loose("Minigames/Fishing/bubble.png", 24, 24, [](Canvas& c) {
         c.circle(12, 12, 10);
         c.stroke(white, 2);
@@ -521,7 +512,6 @@ void EffectsWriter::write(PackWriter& pack)
 {
     for (const Emitter& e : emitters())
         pack.writeText(e.path, plist(e));
-    (void)folderOf;
     const std::pair<const char*, const char*> shaders[] = {
         {"Color", kColour}, {"ColorWithPalette", kPalette}, {"Stencil", kStencil}};
     for (const auto& s : shaders)

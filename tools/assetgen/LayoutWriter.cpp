@@ -130,16 +130,22 @@ Widget tagged(Widget w, int tag)
     w.tag = tag;
     return w;
 }
+
+Widget placed(const char* type, const std::string& name, double x, double y)
+{
+    Widget w;
+    w.type = type;
+    w.name = name;
+    w.x = x;
+    w.y = y;
+    return w;
+}
 } // namespace
 
 Widget LayoutWriter::image(const std::string& name, const std::string& frame, double x, double y) const
 {
-    Widget w;
-    w.type = "ImageView";
-    w.name = name;
+    Widget w = placed("ImageView", name, x, y);
     w.image = frame;
-    w.x = x;
-    w.y = y;
     auto s = pictures_.size(frame);
     w.width = s.first;
     w.height = s.second;
@@ -162,11 +168,7 @@ Widget LayoutWriter::button(const std::string& name, const std::string& frame, d
 
 Widget LayoutWriter::panel(const std::string& name, double x, double y, double width, double height) const
 {
-    Widget w;
-    w.type = "Layout";
-    w.name = name;
-    w.x = x;
-    w.y = y;
+    Widget w = placed("Layout", name, x, y);
     w.width = width;
     w.height = height;
     return w;
@@ -174,24 +176,16 @@ Widget LayoutWriter::panel(const std::string& name, double x, double y, double w
 
 Widget LayoutWriter::text(const std::string& name, const std::string& value, double x, double y, double size) const
 {
-    Widget w;
-    w.type = "Text";
-    w.name = name;
+    Widget w = placed("Text", name, x, y);
     w.text = value;
-    w.x = x;
-    w.y = y;
     w.fontSize = size;
     return w;
 }
 
 Widget LayoutWriter::atlas(const std::string& name, const std::string& value, double x, double y) const
 {
-    Widget w;
-    w.type = "AtlasLabel";
-    w.name = name;
+    Widget w = placed("AtlasLabel", name, x, y);
     w.text = value;
-    w.x = x;
-    w.y = y;
     w.charMap = "Minigames/Common/mini_digits.png";
     w.itemWidth = 30;
     w.itemHeight = 44;

@@ -61,6 +61,23 @@ Painter glow(Colour col)
     };
 }
 
+// Wedges of light from the centre of a square picture out to its edge.
+Painter rays(int count, double halfWidth, Colour col)
+{
+    return [=](Canvas& c) {
+        const double r = c.width() / 2;
+        for (int i = 0; i < count; ++i)
+        {
+            c.save();
+            c.translate(r, r);
+            c.rotate(i * (360.0 / count));
+            c.polygon({0, 0, -halfWidth, -r, halfWidth, -r});
+            c.fill(col);
+            c.restore();
+        }
+    };
+}
+
 const Colour kBrushColours[9] = {Colour::rgb(115, 106, 236), Colour::rgb(232, 111, 237), Colour::rgb(236, 116, 108),
                                  Colour::rgb(108, 236, 188), Colour::rgb(255, 169, 86),  Colour::rgb(255, 88, 138),
                                  Colour::rgb(104, 241, 116), Colour::rgb(104, 186, 240), Colour::rgb(242, 255, 83)};
@@ -315,17 +332,7 @@ void PictureBook::buildInterface()
     });
     select.add("btn_back.png", 100, 100, round(coral, "left"));
     select.add("unlock_back.png", 560, 760, panel(sun, "A new friend!"));
-    select.add("unlock_glow.png", 520, 520, [](Canvas& c) {
-        for (int i = 0; i < 12; ++i)
-        {
-            c.save();
-            c.translate(260, 260);
-            c.rotate(i * 30.0);
-            c.polygon({0, 0, -30, -260, 30, -260});
-            c.fill(white.withAlpha(0.5));
-            c.restore();
-        }
-    });
+    select.add("unlock_glow.png", 520, 520, rays(12, 30, white.withAlpha(0.5)));
     const char* unlockNames[] = {"boy", "girl", "airline", "blackman", "middleeast", "india"};
     for (const PatientDesign& p : ContentDesign::patients())
     {
@@ -414,30 +421,26 @@ void PictureBook::buildTreatment()
         c.shape(Colour::rgb(255, 220, 190));
     });
     const Colour clotColours[4] = {red, coral, red.darker(0.2), pink.darker(0.2)};
+    // Clot n and the spot it matches share one outline.
+    auto clotOutline = [](Canvas& c, int n) {
+        if (n == 1)
+            c.circle(40, 40, 34);
+        else if (n == 2)
+            c.heart(40, 42, 66);
+        else if (n == 3)
+            c.star(40, 42, 36, 18);
+        else
+            c.roundedRect(8, 8, 64, 64, 12);
+    };
     for (int n = 1; n <= 4; ++n)
     {
         Colour col = clotColours[n - 1];
-        int shape = n;
-        game.add("xxb_clot_" + std::to_string(n) + ".png", 80, 80, [col, shape](Canvas& c) {
-            if (shape == 1)
-                c.circle(40, 40, 34);
-            else if (shape == 2)
-                c.heart(40, 42, 66);
-            else if (shape == 3)
-                c.star(40, 42, 36, 18);
-            else
-                c.roundedRect(8, 8, 64, 64, 12);
+        game.add("xxb_clot_" + std::to_string(n) + ".png", 80, 80, [col, n, clotOutline](Canvas& c) {
+            clotOutline(c, n);
             c.shape(col, 4);
         });
-        game.add("xxb_spot_" + std::to_string(n) + ".png", 80, 80, [col, shape](Canvas& c) {
-            if (shape == 1)
-                c.circle(40, 40, 34);
-            else if (shape == 2)
-                c.heart(40, 42, 66);
-            else if (shape == 3)
-                c.star(40, 42, 36, 18);
-            else
-                c.roundedRect(8, 8, 64, 64, 12);
+        game.add("xxb_spot_" + std::to_string(n) + ".png", 80, 80, [col, n, clotOutline](Canvas& c) {
+            clotOutline(c, n);
             c.fillPreserve(col.withAlpha(0.25));
             c.stroke(col, 4);
         });
@@ -1018,17 +1021,7 @@ void PictureBook::buildArmaturePictures()
     reward.add("chest_shut.png", 200, 170, [](Canvas& c) { Art::chest(c, false, false); });
     reward.add("chest_full.png", 200, 170, [](Canvas& c) { Art::chest(c, true, true); });
     reward.add("chest_empty.png", 200, 170, [](Canvas& c) { Art::chest(c, true, false); });
-    reward.add("congrats_rays.png", 300, 300, [](Canvas& c) {
-        for (int i = 0; i < 10; ++i)
-        {
-            c.save();
-            c.translate(150, 150);
-            c.rotate(i * 36.0);
-            c.polygon({0, 0, -22, -150, 22, -150});
-            c.fill(sun.withAlpha(0.45));
-            c.restore();
-        }
-    });
+    reward.add("congrats_rays.png", 300, 300, rays(10, 22, sun.withAlpha(0.45)));
 
     for (const PatientDesign& p : ContentDesign::patients())
     {
