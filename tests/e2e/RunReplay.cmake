@@ -1,10 +1,15 @@
 # Runs one replay script through `doctor --headless` in a fresh writable directory.
-#   -DDOCTOR=exe -DSCRIPT=file -DASSETS=dir -DWORK=dir [-DFAILS_AT=line] [-DEXTRA="--no-video;..."]
+#   -DDOCTOR=exe -DSCRIPT=file (or "autoplay" for the built-in play-through) -DASSETS=dir -DWORK=dir [-DFAILS_AT=line] [-DEXTRA="--no-video;..."]
 # Without FAILS_AT the run must succeed. With it the run must fail and name that line of the script.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+if(SCRIPT STREQUAL "autoplay")
+  set(play --autoplay)
+else()
+  set(play --script ${SCRIPT})
+endif()
 execute_process(
-  COMMAND ${DOCTOR} --headless --script ${SCRIPT} --assets ${ASSETS} --writable ${WORK}/writable
+  COMMAND ${DOCTOR} --headless ${play} --assets ${ASSETS} --writable ${WORK}/writable
           --shots ${WORK}/shots ${EXTRA}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out

@@ -33,6 +33,10 @@ if(TARGET doctor)
     doctor_replay_test(must_fail.${name} ${script} FAILS_AT ${CMAKE_MATCH_1})
   endforeach()
 
+  # The built-in play-through holds on the demo pack, with and without the optional host services.
+  doctor_replay_test(autoplay autoplay)
+  doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --no-video --no-native-ad)
+
   # The window build, under a virtual X server, at a frame that is not the default.
   add_test(NAME e2e.window_under_xvfb
            COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor>
