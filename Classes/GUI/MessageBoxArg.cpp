@@ -1,0 +1,3 @@
+#include "GUI/MessageBoxArg.h"
+
+const AlertHandler MessageBoxArg::kNoHandler;

@@ -1,0 +1,62 @@
+#include "GUI/UIFactory.h"
+
+#include "GUI/Dialog_Yes.h"
+#include "GUI/Dialog_YesNo.h"
+#include "GUI/MessageBoxArg.h"
+#include "GUI/NativeAdForm.h"
+#include "GUI/VideoForm.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "scene/Scene.h"
+
+Form* UIFactory::initialised(Form* form)
+{
+    if (!form->init()) {
+        form->release();
+        return nullptr;
+    }
+    form->autorelease();
+    return form;
+}
+
+void UIFactory::showMessgeBox(MessageBoxArg& arg)
+{
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) {
+        engine::Log::write(engine::LogLevel::Error, "UIFactory: no running scene for the message box");
+        return;
+    }
+    const AlertHandler& handler = arg.handler ? *arg.handler : MessageBoxArg::kNoHandler;
+    std::string text = arg.text;
+    Form* box = nullptr;
+    if (arg.type != MT_YES) {
+        box = initialised(new Dialog_YesNo(text, handler));
+    } else {
+        box = initialised(new Dialog_Yes(text, handler));
+    }
+    if (box) running->addChild(box, 200);
+}
+
+VideoForm* UIFactory::showVideoForm()
+{
+    return showForm<VideoForm>(WINDOW_ID_VIDEO);
+}
+
+NativeAdForm* UIFactory::showNativeAdForm()
+{
+    return showForm<NativeAdForm>(WINDOW_ID_NATIVEAD);
+}
+
+Form* UIFactory::showGameForm()
+{
+    if (UIManager::getInstance()->findForm(WINDOW_ID_GAME)) return nullptr;
+    engine::Log::write(engine::LogLevel::Error, "UIFactory: the treatment screen is not built yet");
+    return nullptr;
+}
+
+Form* UIFactory::showPhotoForm(Form*)
+{
+    if (UIManager::getInstance()->findForm(WINDOW_ID_PHOTO)) return nullptr;
+    engine::Log::write(engine::LogLevel::Error, "UIFactory: the photo screen is not built yet");
+    return nullptr;
+}

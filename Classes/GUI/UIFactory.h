@@ -1,0 +1,46 @@
+#pragma once
+
+#include <utility>
+
+#include "GUI/UIManager.h"
+#include "Util/Singleton.h"
+#include "base/Ref.h"
+
+class Form;
+class NativeAdForm;
+class VideoForm;
+struct MessageBoxArg;
+
+// The one place forms are made. A show operation refuses (null) while its window exists, runs the
+// new form's init, drops the form when init fails, and otherwise hands it over autoreleased: the
+// caller attaches it in the same frame. Message boxes are the exception: any number may be open,
+// and the factory attaches them itself.
+class UIFactory : public kesh::Singleton<UIFactory, engine::Ref> {
+    friend class kesh::Singleton<UIFactory, engine::Ref>;
+
+public:
+    // A yes box (type 0) or a yes/no box, added to the running scene at z-order 200.
+    void showMessgeBox(MessageBoxArg& arg);
+
+    VideoForm* showVideoForm();
+    NativeAdForm* showNativeAdForm();
+    // The treatment and photo screens are not in this build yet: both log and return null, which
+    // their callers already take as "not shown".
+    Form* showGameForm();
+    Form* showPhotoForm(Form* source);
+
+    // The steps every show operation shares; a new screen's operation is one call of this.
+    template <class F, class... Args> F* showForm(WINDOW_ID id, Args&&... args)
+    {
+        if (UIManager::getInstance()->findForm(id)) return nullptr;
+        F* form = new F(std::forward<Args>(args)...);
+        return static_cast<F*>(initialised(form));
+    }
+
+private:
+    UIFactory() = default;
+    ~UIFactory() override = default;
+
+    // Runs init: the form autoreleased, or null (and the form freed, its slot cleared) on failure.
+    static Form* initialised(Form* form);
+};
