@@ -73,6 +73,7 @@ private:
     void collectSceneGraph(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
     static void releaseAll(std::vector<EventListener*>& listeners);
     void detach(EventListener* listener);
+    void setPausedForTarget(Node* target, bool paused, bool recursive);
     void dispatchTouchBegan(Touch* touch);
     void dispatchClaimedTouch(Touch* touch, EventTouch::EventCode code);
 
