@@ -85,45 +85,36 @@ void Sprite::useFallbackPicture()
     setTextureRect(Rect(Vec2(), fallback->getContentSize()), false, fallback->getContentSize());
 }
 
-bool Sprite::initWithFile(const std::string& filename)
+Texture2D* Sprite::loadPicture(const std::string& filename)
 {
-    if (!init()) return false;
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) {
         ENGINE_LOG_ERROR("Sprite: picture \"%s\" cannot be loaded, showing the fallback picture", filename.c_str());
         useFallbackPicture();
-        return true;
     }
-    safeAssign(_texture, texture);
-    setTextureRect(Rect(Vec2(), texture->getContentSize()));
+    return texture;
+}
+
+bool Sprite::initWithFile(const std::string& filename)
+{
+    if (!init()) return false;
+    setTexture(filename);
     return true;
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
 {
     if (!init()) return false;
-    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-    if (!texture) {
-        ENGINE_LOG_ERROR("Sprite: picture \"%s\" cannot be loaded, showing the fallback picture", filename.c_str());
-        useFallbackPicture();
-        return true;
+    if (Texture2D* texture = loadPicture(filename)) {
+        safeAssign(_texture, texture);
+        setTextureRect(rect);
     }
-    safeAssign(_texture, texture);
-    setTextureRect(rect);
     return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture)
 {
-    if (!init()) return false;
-    if (!texture) {
-        ENGINE_LOG_ERROR("Sprite: no texture given, showing the fallback picture");
-        useFallbackPicture();
-        return true;
-    }
-    safeAssign(_texture, texture);
-    setTextureRect(Rect(Vec2(), texture->getContentSize()));
-    return true;
+    return initWithTexture(texture, texture ? Rect(Vec2(), texture->getContentSize()) : Rect(), false);
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
@@ -177,14 +168,10 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::setTexture(const std::string& filename)
 {
-    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-    if (!texture) {
-        ENGINE_LOG_ERROR("Sprite: picture \"%s\" cannot be loaded, showing the fallback picture", filename.c_str());
-        useFallbackPicture();
-        return;
+    if (Texture2D* texture = loadPicture(filename)) {
+        safeAssign(_texture, texture);
+        setTextureRect(Rect(Vec2(), texture->getContentSize()));
     }
-    safeAssign(_texture, texture);
-    setTextureRect(Rect(Vec2(), texture->getContentSize()));
 }
 
 void Sprite::setTextureRect(const Rect& rect)

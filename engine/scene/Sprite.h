@@ -81,6 +81,8 @@ protected:
     ~Sprite() override;
 
     void useFallbackPicture();
+    // The picture in `filename`; null (logged) once the fallback picture has been put in its place.
+    Texture2D* loadPicture(const std::string& filename);
     void updateTexCoords();
     void updateLocalCorners();
     void updateColor();
