@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "Entity/Ani.h"
+#include "Entity/RecordTable.h"
 #include "base/Ref.h"
 
 // Every animation record by id. Owns the records.
@@ -20,8 +21,8 @@ public:
     // Null for an id no record has.
     Ani* getAniByID(int id) const;
 
-    const std::map<int, Ani*>& getAnis() const { return _anis; }
+    const std::map<int, Ani*>& getAnis() const { return _anis.all(); }
 
 private:
-    std::map<int, Ani*> _anis;
+    RecordTable<Ani> _anis;
 };

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "Entity/Item.h"
+#include "Entity/RecordTable.h"
 #include "base/Ref.h"
 
 // Every tool record by id. Owns the records.
@@ -19,8 +20,8 @@ public:
     Item* getItemByID(int id) const;
     void releaseItemList();
 
-    const std::map<EGameItemType, Item*>& getItems() const { return _items; }
+    const std::map<EGameItemType, Item*>& getItems() const { return _items.all(); }
 
 private:
-    std::map<EGameItemType, Item*> _items;
+    RecordTable<Item> _items;
 };

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "Entity/Role.h"
+#include "Entity/RecordTable.h"
 #include "base/Ref.h"
 
 // Every patient record by id. Owns the records.
@@ -19,8 +20,8 @@ public:
     // Null for an id no record has.
     Role* getRoleByID(int id) const;
 
-    const std::map<int, Role*>& getRoles() const { return _roles; }
+    const std::map<int, Role*>& getRoles() const { return _roles.all(); }
 
 private:
-    std::map<int, Role*> _roles;
+    RecordTable<Role> _roles;
 };
