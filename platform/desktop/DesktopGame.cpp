@@ -211,21 +211,42 @@ int DesktopGame::playWindow()
 {
     engine::Director* director = engine::Director::getInstance();
     auto last = std::chrono::steady_clock::now();
-    while (!director->isEnded()) {
-        if (_options.stats) _stats.beginFrame();
-        // Input, the wall-clock step and the frame-rate wait.
-        director->mainLoop();
-        if (_options.stats) _stats.endFrame();
+    while (!ended()) {
+        engine::GLView* view = director->getGLView();
+        if (view) {
+            view->pollEvents();
+            if (view->windowShouldClose()) director->end();
+        }
         const auto now = std::chrono::steady_clock::now();
-        afterFrame(std::min(0.25f, std::chrono::duration<float>(now - last).count()));
+        // A stall (a dragged window, a debugger) counts as a quarter of a second at most.
+        const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
         last = now;
+        timedStep(dt);
+        afterFrame(dt);
+        pace();
     }
     return 0;
 }
 
+void DesktopGame::timedStep(float dt)
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getGLView();
+    if (_options.stats) _stats.beginFrame();
+    director->stepFrame(dt);
+    // The frame counts only once its drawing is done, not merely queued.
+    if (_options.stats && view && view->isOpenGLReady()) glFinish();
+    if (_options.stats) _stats.endFrame();
+}
+
+bool DesktopGame::ended()
+{
+    return engine::Director::getInstance()->isEnded();
+}
+
 void DesktopGame::pace()
 {
-    if (_options.headless) return;
+    if (_options.headless || ended()) return;
     const auto now = std::chrono::steady_clock::now();
     if (_nextFrame > now) std::this_thread::sleep_until(_nextFrame);
     _nextFrame = std::max(now, _nextFrame) + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -245,11 +266,8 @@ void DesktopGame::stepFrame()
         view->pollEvents();
         if (view->windowShouldClose()) director->end();
     }
-    if (_options.stats) _stats.beginFrame();
-    director->stepFrame(kFrameTime);
-    // The frame counts only once its drawing is done, not merely queued.
-    if (_options.stats && view && view->isOpenGLReady()) glFinish();
-    if (_options.stats) _stats.endFrame();
+    if (director->isEnded()) return;
+    timedStep(kFrameTime);
     afterFrame(kFrameTime);
     pace();
 }

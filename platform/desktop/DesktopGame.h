@@ -36,6 +36,7 @@ public:
 
     // ReplayTarget
     void stepFrame() override;
+    bool ended() override;
     void touchDown(const engine::Vec2& point) override;
     void touchMove(const engine::Vec2& point) override;
     void touchUp(const engine::Vec2& point) override;
@@ -58,6 +59,8 @@ private:
     void afterFrame(float dt);
     // Rest, a swing of 1.5 g up and down the y axis, rest: one sample a frame from the next one on.
     void queueShake();
+    // One director step, timed for --stats.
+    void timedStep(float dt);
     // Keeps a watched window at the frame rate.
     void pace();
     void shutDown();

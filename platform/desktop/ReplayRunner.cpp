@@ -48,7 +48,13 @@ int framesFor(float seconds)
 
 bool ReplayRunner::run(const ReplayScript& script)
 {
-    for (const ReplayCommand& command : script.commands) execute(command);
+    for (const ReplayCommand& command : script.commands) {
+        if (_target.ended()) {
+            fail(command, "the game has ended; the rest of the script was not played");
+            break;
+        }
+        execute(command);
+    }
     return _failures.empty();
 }
 

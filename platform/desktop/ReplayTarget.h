@@ -21,6 +21,8 @@ public:
 
     // One fixed step of 1/60 s, drawn.
     virtual void stepFrame() = 0;
+    // The game is over (its window was closed, or it ended itself): nothing more can happen.
+    virtual bool ended() { return false; }
     virtual void touchDown(const engine::Vec2& point) = 0;
     virtual void touchMove(const engine::Vec2& point) = 0;
     virtual void touchUp(const engine::Vec2& point) = 0;

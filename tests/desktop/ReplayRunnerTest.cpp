@@ -22,7 +22,10 @@ public:
     std::vector<RecordedHostCall> calls;
     std::vector<std::string> log;
     std::vector<std::string> shots;
+    // The game ends after this many frames (never when negative).
+    int endsAfter = -1;
 
+    bool ended() override { return endsAfter >= 0 && frames >= endsAfter; }
     void stepFrame() override
     {
         ++frames;
@@ -213,6 +216,16 @@ TEST(ReplayRunnerTest, HostAndLogExpectationsLookOnlyPastTheLastForget)
                                   "expect log second\n"        // 3 holds
                                   "expect log first\n")));     // 4 fails
     EXPECT_EQ(failedLines(later), (std::vector<int>{2, 4}));
+}
+
+TEST(ReplayRunnerTest, AGameThatEndedStopsTheScriptAtTheNextLine)
+{
+    FakeTarget target;
+    target.endsAfter = 10;
+    ReplayRunner runner(target);
+    EXPECT_FALSE(runner.run(parsed("wait 0.5\n\nshot never\nexpect scene 1\n")));
+    EXPECT_EQ(failedLines(runner), std::vector<int>{3});
+    EXPECT_TRUE(target.shots.empty());
 }
 
 } // namespace
