@@ -10,10 +10,8 @@
 
 #include "App/GameApplication.h"
 #include "App/Morvel.h"
-#if __has_include("GUI/UIManager.h")
-#include "GUI/UIManager.h"
-#endif
 #include "Autoplay.h"
+#include "GUI/UIManager.h"
 #include "NodeLookup.h"
 #include "ReplayRunner.h"
 #include "ReplayScript.h"
@@ -372,7 +370,6 @@ int DesktopGame::currentSceneId()
 bool DesktopGame::isFormOpen(const std::string& id, bool& open, std::string& error)
 {
     open = false;
-#if __has_include("GUI/UIManager.h")
     struct Named {
         const char* name;
         WINDOW_ID id;
@@ -407,11 +404,6 @@ bool DesktopGame::isFormOpen(const std::string& id, bool& open, std::string& err
     }
     open = UIManager::getInstance()->findForm(static_cast<WINDOW_ID>(window)) != nullptr;
     return true;
-#else
-    (void)id;
-    error = "this build has no window registry";
-    return false;
-#endif
 }
 
 bool DesktopGame::settingText(const std::string& key, std::string& value)
