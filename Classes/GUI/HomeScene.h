@@ -2,7 +2,7 @@
 
 #include "scene/Scene.h"
 
-// The home screen's scene; its form arrives with that screen.
+// The home screen's scene: its only content is the HomeForm.
 class HomeScene : public engine::Scene {
 public:
     ENGINE_CREATE_FUNC(HomeScene)

@@ -2,7 +2,7 @@
 
 #include "scene/Scene.h"
 
-// The logo and loading screen's scene; its form arrives with that screen.
+// The logo and loading screen's scene: its only content is the LogoForm.
 class LogoScene : public engine::Scene {
 public:
     ENGINE_CREATE_FUNC(LogoScene)

@@ -1,0 +1,107 @@
+#include "GUI/LogoForm.h"
+
+#include "App/DesignResolution.h"
+#include "App/Morvel.h"
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/EntityMgr.h"
+#include "Util/KeshAssert.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "anim/ArmatureDataManager.h"
+#include "core/Director.h"
+#include "render/SpriteFrameCache.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+const char* const kBackgroundSheet = "Picture/background.plist";
+const char* const kLogoFrame = "logo.jpg";
+const char* const kLoadAnimationFile = "Ani/LoadAnimation/LoadAnimation.ExportJson";
+const char* const kLoadAnimation = "LoadAnimation";
+const char* const kLoadingMovement = "Ani_loading";
+
+const char* const kLoadingKey = "updateLoading";
+const char* const kGoHomeKey = "goHome";
+constexpr float kLoadingInterval = 0.05f;
+constexpr float kHomeDelay = 2.f;
+
+} // namespace
+
+LogoForm::LogoForm() : Form(WINDOW_ID_LOGO)
+{
+    const rapidjson::Value& gather = ConfigDataCenter::getInstance()->gather();
+    KESH_ASSERT(gather.IsArray(), "Config/gather.json is not a list of sheets");
+    if (!gather.IsArray()) return;
+    for (const rapidjson::Value& entry : gather.GetArray()) {
+        // Every entry names its sheet; one that does not is skipped rather than loaded as "".
+        if (entry.IsObject() && entry.HasMember("File") && entry["File"].IsString()) {
+            sheetList.emplace_back(entry["File"].GetString());
+        } else {
+            KESH_ASSERT(false, "Config/gather.json has an entry without a \"File\" string");
+        }
+    }
+}
+
+LogoForm::~LogoForm() = default;
+
+bool LogoForm::init()
+{
+    if (!Form::init()) return false;
+
+    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
+
+    // The logo's own sheet is needed at once, before any tick.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kBackgroundSheet);
+    if (engine::Sprite* logo = engine::Sprite::createWithSpriteFrameName(kLogoFrame)) {
+        logo->setName("Image_logo");
+        logo->setPosition(win.width / 2.f, win.height / 2.f);
+        logo->setScale(SCALE_W, SCALE_H);
+        addChild(logo, 0);
+    } else {
+        KESH_ASSERT(false, "the logo frame \"logo.jpg\" is missing from Picture/background.plist");
+    }
+
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLoadAnimationFile);
+    if (engine::Armature* loading = engine::Armature::create(kLoadAnimation)) {
+        loading->setName(kLoadAnimation);
+        loading->setPosition(win.width * 0.5f, win.height * 0.28f);
+        addChild(loading, 2);
+        loading->getAnimation()->play(kLoadingMovement);
+    } else {
+        KESH_ASSERT(false, "the loading animation could not be created");
+    }
+
+    schedule([this](float dt) { updateLoading(dt); }, kLoadingInterval, kLoadingKey);
+    return true;
+}
+
+void LogoForm::updateLoading(float)
+{
+    const size_t count = sheetList.size();
+    if (loadedCount < count) {
+        loadPlist(sheetList[loadedCount]);
+        return;
+    }
+    if (loadedCount == count) {
+        // One idle tick after the last sheet, so its frame is drawn before the player is built.
+        ++loadedCount;
+        return;
+    }
+    ++loadedCount;
+    unschedule(kLoadingKey);
+    schedule([this](float dt) { goHome(dt); }, kHomeDelay, kGoHomeKey);
+    EntityMgr::getInstance()->createPlayer();
+}
+
+void LogoForm::loadPlist(std::string file)
+{
+    // A sheet the cache cannot read is reported by the cache; loading goes on all the same.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    ++loadedCount;
+}
+
+void LogoForm::goHome(float)
+{
+    unschedule(kGoHomeKey);
+    Morvel::getInstance()->onStatusChanged(SCENE_ID_HOME);
+}

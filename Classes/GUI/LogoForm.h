@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GUI/Form.h"
+
+// The logo and loading screen: shows the logo and the loading animation, loads the sprite sheets
+// listed in "Config/gather.json" one per tick so that a frame is drawn between sheets, creates the
+// player record and, two seconds later, asks for the home scene.
+class LogoForm : public Form {
+    friend class UIFactory;
+
+public:
+    bool init() override;
+
+    // One loading tick, every 0.05 s: a sheet, then one idle tick, then the finishing tick.
+    void updateLoading(float dt);
+    // Adds one sheet to the sprite-frame cache and moves on to the next, loaded or not.
+    void loadPlist(std::string file);
+    // Runs once, 2 s after the finishing tick.
+    void goHome(float dt);
+
+    // Sprite sheets in loading order.
+    std::vector<std::string> sheetList;
+    // The index of the next sheet to load; runs past the end during the finishing ticks.
+    uint32_t loadedCount = 0;
+
+protected:
+    // Reads the sheet list; init builds the screen.
+    LogoForm();
+    ~LogoForm() override;
+};

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "App/Morvel.h"
+#include "Entity/EntityMgr.h"
+#include "GUI/HomeScene.h"
+#include "GUI/LogoForm.h"
+#include "GUI/LogoScene.h"
+#include "GUI/UIManager.h"
+#include "anim/Armature.h"
+#include "anim/ArmatureAnimation.h"
+#include "game/GUI/FrontScreenTest.h"
+#include "render/SpriteFrameCache.h"
+#include "scene/Sprite.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+constexpr float kTick = 0.05f;
+// The scheduler sums 1/60 s frames, so a tick may land one frame late.
+constexpr float kSlack = 1.f / 60.f + 1e-4f;
+
+struct LoadingCase {
+    const char* name;
+    // A "Config/gather.json" under tests/fixtures/game/logo/.
+    const char* gatherDir;
+    std::vector<std::string> sheets;
+    // Sheets that exist and so must be in the cache after their tick.
+    std::vector<bool> loadable;
+};
+
+const LoadingCase kLoadingCases[] = {
+    {"ThreeSheets", "three", {"Picture/ui.plist", "Picture/home.plist", "Picture/select.plist"}, {true, true, true}},
+    {"NoSheets", "none", {}, {}},
+    {"AMissingSheet",
+     "missing",
+     {"Picture/ui.plist", "Picture/no_such_sheet.plist", "Picture/select.plist"},
+     {true, false, true}},
+};
+
+class LogoLoadingTest : public FrontScreenTest, public testing::WithParamInterface<LoadingCase> {
+protected:
+    std::vector<std::string> overrideDirs() const override
+    {
+        return {fixturesDir() + "/game/logo/" + GetParam().gatherDir};
+    }
+};
+
+TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsLaterHome)
+{
+    const LoadingCase& c = GetParam();
+    testsupport::LogCapture log;
+    switchTo(SCENE_ID_LOGO);
+    ASSERT_NE(dynamic_cast<LogoScene*>(scene()), nullptr);
+    auto* form = dynamic_cast<LogoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_LOGO));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->sheetList, c.sheets);
+
+    // Watch frame by frame (t = 0 is the frame the logo scene came on screen) and note when each
+    // thing first happened.
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    std::vector<float> loadedAt(c.sheets.size(), -1.f);
+    float playerAt = -1.f, homeAt = -1.f;
+    std::vector<unsigned> countAtTick; // loaded count whenever it changed
+    unsigned lastCount = 0;
+    const float start = elapsed();
+    while (homeAt < 0.f && elapsed() - start < 5.f) {
+        frames(1);
+        const float t = elapsed() - start;
+        for (size_t i = 0; i < c.sheets.size(); ++i)
+            if (loadedAt[i] < 0.f && c.loadable[i] && cache->isSpriteFramesWithFileLoaded(c.sheets[i])) loadedAt[i] = t;
+        if (playerAt < 0.f && EntityMgr::getInstance()->getPlayer()) {
+            playerAt = t;
+            EXPECT_EQ(Morvel::getInstance()->currentSceneId, SCENE_ID_LOGO) << "home comes 2 s later";
+        }
+        if (homeAt < 0.f && Morvel::getInstance()->currentSceneId == SCENE_ID_HOME) homeAt = t;
+        if (homeAt < 0.f && form->loadedCount != lastCount) {
+            lastCount = form->loadedCount;
+            countAtTick.push_back(lastCount);
+            // The count moves one step per tick, never two.
+            EXPECT_NEAR(t, kTick * static_cast<float>(lastCount), kSlack) << "count " << lastCount;
+        }
+    }
+
+    const size_t n = c.sheets.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!c.loadable[i]) continue;
+        EXPECT_NEAR(loadedAt[i], kTick * static_cast<float>(i + 1), kSlack) << c.sheets[i] << " loads on its own tick";
+    }
+    // Tick N + 1 is idle; tick N + 2 creates the player.
+    EXPECT_NEAR(playerAt, kTick * static_cast<float>(n + 2), kSlack);
+    EXPECT_NEAR(homeAt - playerAt, 2.f, kSlack);
+    std::vector<unsigned> expectedCounts;
+    for (unsigned i = 1; i <= n + 2; ++i) expectedCounts.push_back(i);
+    EXPECT_EQ(countAtTick, expectedCounts);
+
+    // The home scene replaces the logo scene on the next frame; the logo form goes with it.
+    frames(1);
+    EXPECT_NE(dynamic_cast<HomeScene*>(scene()), nullptr);
+    frames(1);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_LOGO), nullptr);
+
+    for (size_t i = 0; i < n; ++i) {
+        if (c.loadable[i]) continue;
+        EXPECT_TRUE(log.containsError({c.sheets[i].substr(c.sheets[i].rfind('/') + 1)}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gather, LogoLoadingTest, testing::ValuesIn(kLoadingCases),
+                         [](const testing::TestParamInfo<LoadingCase>& param) { return param.param.name; });
+
+class LogoFormTest : public FrontScreenTest {
+protected:
+    std::vector<std::string> overrideDirs() const override { return {fixturesDir() + "/game/logo/three"}; }
+};
+
+TEST_F(LogoFormTest, LogoAndLoadingAnimationAreOnScreenBeforeTheFirstSheet)
+{
+    switchTo(SCENE_ID_LOGO);
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("Picture/ui.plist"));
+
+    auto* logo = dynamic_cast<engine::Sprite*>(node("Image_logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(shown(logo));
+    EXPECT_TRUE(logo->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("logo.jpg")));
+    EXPECT_EQ(logo->getPosition(), engine::Vec2(320.f, 480.f));
+    const engine::Rect box = logo->getBoundingBox();
+    EXPECT_TRUE(box.containsPoint(engine::Vec2(1.f, 1.f)) && box.containsPoint(engine::Vec2(639.f, 959.f)))
+        << "the logo fills the screen";
+
+    auto* loading = dynamic_cast<engine::Armature*>(node("LoadAnimation"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(shown(loading));
+    EXPECT_EQ(loading->getPosition(), engine::Vec2(320.f, 0.28f * 960.f));
+    EXPECT_GT(loading->getLocalZOrder(), logo->getLocalZOrder()) << "drawn over the logo";
+    EXPECT_EQ(loading->getAnimation()->getCurrentMovementID(), "Ani_loading");
+    EXPECT_TRUE(loading->getAnimation()->isPlaying());
+
+    // Still going long after the loading, since the movement loops.
+    advance(1.5f);
+    EXPECT_TRUE(loading->getAnimation()->isPlaying());
+}
+
+} // namespace
