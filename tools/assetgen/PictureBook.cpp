@@ -203,13 +203,14 @@ void PictureBook::buildInterface()
     SheetBuilder& logo = sheet("Picture/background.plist", false);
     logo.add("logo.jpg", 640, 960, [](Canvas& c) {
         Art::background(c, sky.lighter(0.4), mint.lighter(0.3), 0);
-        c.circle(320, 400, 150);
+        // Kept above the lower third, where the loading animation plays.
+        c.circle(320, 300, 150);
         c.shape(white, 8);
-        c.roundedRect(290, 300, 60, 200, 12);
-        c.roundedRect(220, 370, 200, 60, 12);
+        c.roundedRect(290, 200, 60, 200, 12);
+        c.roundedRect(220, 270, 200, 60, 12);
         c.fill(red);
-        c.label("Little Doctor", 320, 640, 70, white, 560, &ink);
-        c.label("a demo game", 320, 720, 34, ink);
+        c.label("Little Doctor", 320, 530, 70, white, 560, &ink);
+        c.label("a demo game", 320, 590, 34, ink);
     });
 
     SheetBuilder& ui = sheet("Picture/ui.plist", true);
@@ -291,10 +292,11 @@ void PictureBook::buildInterface()
 
     SheetBuilder& home = sheet("Picture/home.plist", true);
     home.add("home_bg.png", 640, 960, background(sky, sky.lighter(0.5), 1));
-    home.add("home_text.png", 560, 200, [](Canvas& c) {
-        c.roundedRect(10, 20, 540, 160, 60);
+    // Narrow enough to pass between the two columns of side buttons.
+    home.add("home_text.png", 400, 150, [](Canvas& c) {
+        c.roundedRect(8, 12, 384, 126, 50);
         c.shape(white, 6);
-        c.label("Little Doctor", 280, 100, 76, red, 500, &ink);
+        c.label("Little Doctor", 200, 75, 60, red, 350, &ink);
     });
     home.add("home_mask.png", 640, 960, [](Canvas& c) {
         cairo_rectangle(c.context(), 0, 0, 640, 960);

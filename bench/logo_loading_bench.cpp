@@ -1,0 +1,116 @@
+// The loading screen's ticks on the real engine, drawn headless (llvmpipe) with the demo pack: each
+// sheet of "Config/gather.json" loads in a tick of its own, then one idle tick, then the tick that
+// builds the player record. Every tick's frame is timed from the start of the frame to glFinish;
+// the benchmark's time is the heaviest tick of a launch, and each tick's own time is a counter
+// (tick1 ... tickN+2, milliseconds), so the heaviest one can be named.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "App/DesignResolution.h"
+#include "Entity/ConfigDataCenter.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/JsonReader.h"
+#include "GUI/LogoForm.h"
+#include "GUI/LogoScene.h"
+#include "GUI/UIManager.h"
+#include "anim/ArmatureDataManager.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "platform/EGLHeadlessView.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+
+bool prepare()
+{
+    static bool ready = [] {
+        EGLHeadlessView* view = EGLHeadlessView::create(640, 960);
+        if (!view) return false;
+        view->retain();
+        view->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::ShowAll);
+        Director::getInstance()->setGLView(view);
+        const std::string pack = DEMO_ASSETS_DIR;
+        FileUtils::getInstance()->setSearchPaths({pack, pack + "/UI", pack + "/Config", pack + "/Picture"});
+        Director::getInstance()->runWithScene(Scene::create());
+        Director::getInstance()->stepFrame(kStep);
+        return true;
+    }();
+    return ready;
+}
+
+// Back to a cold start: nothing loaded, no player, no logo form.
+void coldStart()
+{
+    Director* director = Director::getInstance();
+    director->replaceScene(Scene::create());
+    director->stepFrame(kStep);
+    director->stepFrame(kStep);
+    EntityMgr::destroyInstance();
+    ConfigDataCenter::destroyInstance();
+    JsonReader::destroyInstance();
+    ArmatureDataManager::destroyInstance();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeUnusedTextures();
+}
+
+double frameMs()
+{
+    const auto start = std::chrono::steady_clock::now();
+    Director::getInstance()->stepFrame(kStep);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_HeaviestLoadingTick(benchmark::State& state)
+{
+    if (!prepare()) {
+        state.SkipWithError("no headless EGL display");
+        return;
+    }
+    std::vector<double> worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        coldStart();
+        Director::getInstance()->replaceScene(LogoScene::create());
+        frameMs(); // the logo comes on screen
+        auto* form = static_cast<LogoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_LOGO));
+        if (!form) {
+            state.SkipWithError("no logo form");
+            return;
+        }
+        const uint32_t last = static_cast<uint32_t>(form->sheetList.size()) + 2;
+        std::vector<double> ticks;
+        double heaviest = 0.0;
+        uint32_t seen = form->loadedCount;
+        while (seen < last) {
+            const double ms = frameMs();
+            if (form->loadedCount != seen) {
+                seen = form->loadedCount;
+                ticks.push_back(ms);
+                if (ms > heaviest) heaviest = ms;
+            }
+        }
+        state.SetIterationTime(heaviest / 1000.0);
+        if (worst.size() < ticks.size()) worst.resize(ticks.size(), 0.0);
+        for (size_t i = 0; i < ticks.size(); ++i) worst[i] = std::max(worst[i], ticks[i]);
+        state.ResumeTiming();
+    }
+    for (size_t i = 0; i < worst.size(); ++i) state.counters["tick" + std::to_string(i + 1)] = worst[i];
+}
+
+} // namespace
+
+BENCHMARK(BM_HeaviestLoadingTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();
