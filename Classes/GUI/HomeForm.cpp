@@ -47,7 +47,9 @@ engine::Sprite* addPicture(engine::Node* parent, const char* frame, int zOrder)
 
 } // namespace
 
-HomeForm::HomeForm() : Form(WINDOW_ID_HOME) {}
+HomeForm::HomeForm() : Form(WINDOW_ID_HOME)
+{
+}
 
 HomeForm::~HomeForm()
 {
@@ -62,7 +64,8 @@ bool HomeForm::init()
     const float W = win.width;
     const float H = win.height;
 
-    if (engine::Sprite* background = addPicture(this, "home_bg.png", 0)) background->setPosition(W / 2.f, H / 2.f);
+    if (engine::Sprite* background = addPicture(this, "home_bg.png", 0))
+        background->setPosition(W / 2.f, H / 2.f);
 
     titlePicture = addPicture(this, "home_text.png", 0);
     if (titlePicture) {
@@ -132,8 +135,10 @@ bool HomeForm::init()
             [this](engine::Armature* armature, engine::MovementEventType type, const std::string& name) {
                 AnimationMovementEventListener(armature, type, name);
             });
-        animation->setFrameEventCallFunc([this](engine::Bone* bone, const std::string& name, int origin,
-                                                int current) { onFrameEventListener(bone, name, origin, current); });
+        animation->setFrameEventCallFunc(
+            [this](engine::Bone* bone, const std::string& name, int origin, int current) {
+                onFrameEventListener(bone, name, origin, current);
+            });
         playAnimation(carArmature, kCarAnimation);
     }
 
@@ -186,8 +191,9 @@ void HomeForm::playAnimation(engine::Armature* armature, int aniId)
 void HomeForm::attach(engine::Widget* widget,
                       void (HomeForm::*handler)(engine::Ref*, engine::Widget::TouchEventType))
 {
-    widget->addTouchEventListener(
-        [this, handler](engine::Ref* sender, engine::Widget::TouchEventType type) { (this->*handler)(sender, type); });
+    widget->addTouchEventListener([this, handler](engine::Ref* sender, engine::Widget::TouchEventType type) {
+        (this->*handler)(sender, type);
+    });
 }
 
 void HomeForm::scheduleOnceFromPress(void (HomeForm::*callback)(float), float delay, const std::string& key)

@@ -2,6 +2,8 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/HomeForm.h"
+#include "GUI/LogoForm.h"
 #include "GUI/MessageBoxArg.h"
 #include "GUI/NativeAdForm.h"
 #include "GUI/VideoForm.h"
@@ -35,6 +37,16 @@ void UIFactory::showMessgeBox(MessageBoxArg& arg)
         box = initialised(new Dialog_Yes(text, handler));
     }
     if (box) running->addChild(box, 200);
+}
+
+LogoForm* UIFactory::showLogoForm()
+{
+    return showForm<LogoForm>(WINDOW_ID_LOGO);
+}
+
+HomeForm* UIFactory::showHomeForm()
+{
+    return showForm<HomeForm>(WINDOW_ID_HOME);
 }
 
 VideoForm* UIFactory::showVideoForm()

@@ -7,6 +7,8 @@
 #include "base/Ref.h"
 
 class Form;
+class HomeForm;
+class LogoForm;
 class NativeAdForm;
 class VideoForm;
 struct MessageBoxArg;
@@ -22,6 +24,8 @@ public:
     // A yes box (type 0) or a yes/no box, added to the running scene at z-order 200.
     void showMessgeBox(MessageBoxArg& arg);
 
+    LogoForm* showLogoForm();
+    HomeForm* showHomeForm();
     VideoForm* showVideoForm();
     NativeAdForm* showNativeAdForm();
     // The treatment and photo screens are not in this build yet: both log and return null, which

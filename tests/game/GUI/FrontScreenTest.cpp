@@ -124,7 +124,8 @@ std::vector<int> FrontScreenTest::effectsStarted() const
 {
     std::vector<int> ids;
     for (const auto& record : engine::AudioEngine::getInstance()->getPlayHistory())
-        if (record.kind == engine::AudioEngine::PlayRecord::Kind::Effect) ids.push_back(soundIdOf(record.path));
+        if (record.kind == engine::AudioEngine::PlayRecord::Kind::Effect)
+            ids.push_back(soundIdOf(record.path));
     return ids;
 }
 

@@ -55,7 +55,8 @@ protected:
         ASSERT_NE(form, nullptr);
         ASSERT_NE(form->carArmature, nullptr);
         const std::string idle = EntityMgr::getInstance()->getPlayer()->getAnimationName(209);
-        ASSERT_GE(waitFor([&] { return form->carArmature->getAnimation()->getCurrentMovementID() == idle; }), 0.f)
+        ASSERT_GE(waitFor([&] { return form->carArmature->getAnimation()->getCurrentMovementID() == idle; }),
+                  0.f)
             << "the car never finished driving in";
     }
 };
@@ -77,7 +78,8 @@ TEST_P(HomeMusicTest, MusicButtonsFollowTheSoundSwitchAndTurnIt)
     ASSERT_NE(homeForm(), nullptr);
     EXPECT_TRUE(shown(widget(c.shownAtStart)));
     EXPECT_FALSE(shown(widget(c.hiddenAtStart)));
-    EXPECT_EQ(musicPlaying(RES_SOUND_MUSIC_MIAN), c.soundOnAtStart) << "the home music starts with the screen";
+    EXPECT_EQ(musicPlaying(RES_SOUND_MUSIC_MIAN), c.soundOnAtStart)
+        << "the home music starts with the screen";
 
     tapNode(widget(c.shownAtStart));
     EXPECT_TRUE(shown(widget(c.hiddenAtStart)));
@@ -106,7 +108,7 @@ TEST_F(HomeFormTest, SideButtonsReachTheHostOncePerPendingPress)
     const struct {
         const char* button;
         const char* hostMethod;
-        float delay;        // from the release to the host call
+        float delay;         // from the release to the host call
         int callsForTwoTaps; // two taps 0.1 s apart
         bool clicks;
     } cases[] = {
@@ -265,7 +267,8 @@ TEST_F(HomeFormTest, StartPlaysItsAnimationInPlaceOfTheButtonThenOpensPatientSel
     EXPECT_TRUE(shown(form->startArmature));
     EXPECT_EQ(form->startArmature->getPosition(), start->getPosition());
     EXPECT_EQ(form->startArmature->getAnimation()->getCurrentMovementID(), "Ani_start");
-    EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectPlaying(engineNoise)) << "the engine noise stops";
+    EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectPlaying(engineNoise))
+        << "the engine noise stops";
     EXPECT_EQ(effectsStarted().back(), RES_SOUND_BUTTON);
 
     // A second release on the hidden button does nothing.
@@ -290,7 +293,8 @@ TEST_F(HomeFormTest, TitleSlidesInFromTheRightEveryFiveSeconds)
         float at;
         float x;
     } samples[] = {
-        {0.f, W + 100.f}, {1.f, (W + 100.f + 0.51f * W) / 2.f}, {2.f, 0.51f * W}, {4.5f, 0.51f * W},
+        {0.f, W + 100.f},   {1.f, (W + 100.f + 0.51f * W) / 2.f},
+        {2.f, 0.51f * W},   {4.5f, 0.51f * W},
         {5.05f, W + 100.f}, {7.05f, 0.51f * W},
     };
     const float start = elapsed() - kFrame;
@@ -308,8 +312,9 @@ TEST_F(HomeFormTest, TheWholeScreenComesUpFromThePackWithoutAnError)
     openHome();
     advance(6.f);
     EXPECT_EQ(log.errors(), std::vector<std::string>{});
-    for (const char* name : {"home_bg.png", "home_text.png", "home_mask.png", "Button_start", "Button_share",
-                             "Button_parents", "Button_music_on", "Button_more", "Button_rate", "Image_grass"})
+    for (const char* name :
+         {"home_bg.png", "home_text.png", "home_mask.png", "Button_start", "Button_share", "Button_parents",
+          "Button_music_on", "Button_more", "Button_rate", "Image_grass"})
         EXPECT_TRUE(shown(node(name))) << name;
 }
 

@@ -33,7 +33,10 @@ struct LoadingCase {
 };
 
 const LoadingCase kLoadingCases[] = {
-    {"ThreeSheets", "three", {"Picture/ui.plist", "Picture/home.plist", "Picture/select.plist"}, {true, true, true}},
+    {"ThreeSheets",
+     "three",
+     {"Picture/ui.plist", "Picture/home.plist", "Picture/select.plist"},
+     {true, true, true}},
     {"NoSheets", "none", {}, {}},
     {"AMissingSheet",
      "missing",
@@ -71,7 +74,8 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
         frames(1);
         const float t = elapsed() - start;
         for (size_t i = 0; i < c.sheets.size(); ++i)
-            if (loadedAt[i] < 0.f && c.loadable[i] && cache->isSpriteFramesWithFileLoaded(c.sheets[i])) loadedAt[i] = t;
+            if (loadedAt[i] < 0.f && c.loadable[i] && cache->isSpriteFramesWithFileLoaded(c.sheets[i]))
+                loadedAt[i] = t;
         if (playerAt < 0.f && EntityMgr::getInstance()->getPlayer()) {
             playerAt = t;
             EXPECT_EQ(Morvel::getInstance()->currentSceneId, SCENE_ID_LOGO) << "home comes 2 s later";
@@ -88,7 +92,8 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
     const size_t n = c.sheets.size();
     for (size_t i = 0; i < n; ++i) {
         if (!c.loadable[i]) continue;
-        EXPECT_NEAR(loadedAt[i], kTick * static_cast<float>(i + 1), kSlack) << c.sheets[i] << " loads on its own tick";
+        EXPECT_NEAR(loadedAt[i], kTick * static_cast<float>(i + 1), kSlack)
+            << c.sheets[i] << " loads on its own tick";
     }
     // Tick N + 1 is idle; tick N + 2 creates the player.
     EXPECT_NEAR(playerAt, kTick * static_cast<float>(n + 2), kSlack);
@@ -125,7 +130,8 @@ TEST_F(LogoFormTest, LogoAndLoadingAnimationAreOnScreenBeforeTheFirstSheet)
     auto* logo = dynamic_cast<engine::Sprite*>(node("Image_logo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_TRUE(shown(logo));
-    EXPECT_TRUE(logo->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("logo.jpg")));
+    EXPECT_TRUE(
+        logo->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("logo.jpg")));
     EXPECT_EQ(logo->getPosition(), engine::Vec2(320.f, 480.f));
     const engine::Rect box = logo->getBoundingBox();
     EXPECT_TRUE(box.containsPoint(engine::Vec2(1.f, 1.f)) && box.containsPoint(engine::Vec2(639.f, 959.f)))
