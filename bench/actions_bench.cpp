@@ -153,12 +153,21 @@ void BM_TimersFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TimersFrame)->Unit(benchmark::kMicrosecond);
 
-// The same motion without the engine: two linear legs of 0.5 s, restarted with the leftover time.
+// The floor: the same motion with no engine around it, the shortest loop that does per mover what
+// the player sees. Each mover keeps its own clock and which of the two legs it is on; a frame adds
+// the delta, moves on to the other leg (carrying the time left over) when the clock passes the
+// leg's length, and places the mover by its progress through the leg: start + delta * elapsed /
+// length. The legs (length, reciprocal length, delta) are data read each time, as the engine's
+// actions are, so the compiler cannot fold the progress into a constant; nothing else is added.
 struct PlainMover {
     float x, y;
     float startX, startY;
     float elapsed;
     int leg;
+};
+
+struct PlainLeg {
+    float length, inverseLength, deltaX;
 };
 
 void BM_PlainLoopFloor(benchmark::State& state)
@@ -168,18 +177,19 @@ void BM_PlainLoopFloor(benchmark::State& state)
         const float x = static_cast<float>(i % 640), y = static_cast<float>(i / 640);
         movers[static_cast<size_t>(i)] = {x, y, x, y, 0.f, 0};
     }
-    const float legDelta[2] = {10.f, -10.f};
+    PlainLeg legs[2] = {{0.5f, 2.f, 10.f}, {0.5f, 2.f, -10.f}};
+    benchmark::DoNotOptimize(legs);
     const long long before = g_allocations.load();
     for (auto _ : state) {
         for (PlainMover& m : movers) {
             m.elapsed += kFrame;
-            if (m.elapsed >= 0.5f) {
-                m.elapsed -= 0.5f;
-                m.startX += legDelta[m.leg];
+            if (m.elapsed >= legs[m.leg].length) {
+                m.elapsed -= legs[m.leg].length;
+                m.startX += legs[m.leg].deltaX;
                 m.leg ^= 1;
             }
-            const float t = m.elapsed / 0.5f;
-            m.x = m.startX + legDelta[m.leg] * t;
+            const PlainLeg& leg = legs[m.leg];
+            m.x = m.startX + leg.deltaX * (m.elapsed * leg.inverseLength);
             m.y = m.startY;
         }
         benchmark::DoNotOptimize(movers.data());

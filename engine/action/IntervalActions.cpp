@@ -10,9 +10,6 @@ namespace engine {
 
 namespace {
 
-// Sums of fixed steps are not exact in float: 30 steps of 1/60 may land a hair under 0.5.
-constexpr float kTimeEpsilon = 1e-5f;
-
 float clamp01(float t)
 {
     return t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
@@ -70,32 +67,6 @@ void ActionInterval::startWithTarget(Node* target)
     _inverseDuration = _duration > 0.f ? 1.f / _duration : 0.f;
 }
 
-bool ActionInterval::clockReachedEnd() const
-{
-    return _advanced && _elapsed + kTimeEpsilon >= _duration;
-}
-
-void ActionInterval::step(float dt)
-{
-    if (dt > 0.f) {
-        _elapsed += dt;
-        _advanced = true;
-    }
-    float t;
-    if (clockReachedEnd())
-        t = 1.f;
-    else if (_duration > 0.f)
-        t = clamp01(_elapsed * _inverseDuration);
-    else
-        t = 0.f;
-    update(t);
-}
-
-bool ActionInterval::isDone() const
-{
-    return clockReachedEnd();
-}
-
 ActionInterval* ActionInterval::reverse() const
 {
     ENGINE_LOG_ERROR("Action: this action has no reverse");
@@ -124,7 +95,7 @@ void MoveBy::update(float t)
     const Vec2 current = _target->getPosition();
     _start += current - _previous;
     const Vec2 next = _start + _delta * t;
-    _target->setPosition(next);
+    _target->setPositionFromAction(next);
     _previous = next;
 }
 
@@ -153,7 +124,7 @@ void MoveTo::startWithTarget(Node* target)
 
 void MoveTo::update(float t)
 {
-    if (_target) _target->setPosition(_start.lerp(_end, t));
+    if (_target) _target->setPositionFromAction(_start.lerp(_end, t));
 }
 
 MoveTo* MoveTo::clone() const
@@ -189,7 +160,7 @@ void JumpBy::update(float t)
     const Vec2 current = _target->getPosition();
     _start += current - _previous;
     const Vec2 next = _start + Vec2(_delta.x * t, _delta.y * t + lift);
-    _target->setPosition(next);
+    _target->setPositionFromAction(next);
     _previous = next;
 }
 
@@ -466,9 +437,11 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterv
     for (FiniteTimeAction* action : retainAll(actions, "Sequence")) {
         end += action->getDuration();
         const float length = action->getDuration();
-        _parts.push_back(Part{action, end, length, length > 0.f ? 1.f / length : 0.f, action->isInstant()});
+        _parts.push_back(
+            Part{action, end - length, end, length > 0.f ? 1.f / length : 0.f, action->isInstant()});
     }
     _duration = end;
+    _partsDone = _parts.empty();
 }
 
 Sequence::~Sequence()
@@ -494,6 +467,7 @@ void Sequence::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     _next = 0;
     _nextStarted = false;
+    _partsDone = _parts.empty();
 }
 
 void Sequence::stop()
@@ -503,12 +477,29 @@ void Sequence::stop()
     ActionInterval::stop();
 }
 
+// Until some time has passed, intervals (even empty ones) do not end: a delay of 0 followed by a
+// call makes the call on the next frame.
+bool Sequence::partEnds(const Part& part, float t, float now) const
+{
+    return part.instant || ((t > 0.f || _advanced) && (now + kTimeEpsilon >= part.end || t >= 1.f));
+}
+
 void Sequence::update(float t)
 {
-    // Until some time has passed, intervals (even empty ones) do not end: a delay of 0 followed by
-    // a call makes the call on the next frame.
-    const bool advanced = t > 0.f || _advanced;
     const float now = t >= 1.f ? _duration : t * _duration;
+    // Most frames only carry the running part along; that case alone stays short.
+    if (_nextStarted) {
+        const Part& part = _parts[_next];
+        if (!partEnds(part, t, now)) {
+            part.action->update(clamp01((now - part.start) * part.inverseLength));
+            return;
+        }
+    }
+    runParts(t, now);
+}
+
+void Sequence::runParts(float t, float now)
+{
     Node* const target = _target;
     while (_next < _parts.size()) {
         const Part& part = _parts[_next];
@@ -516,10 +507,8 @@ void Sequence::update(float t)
             part.action->startWithTarget(target);
             _nextStarted = true;
         }
-        const bool ends = part.instant || (advanced && (now + kTimeEpsilon >= part.end || t >= 1.f));
-        if (!ends) {
-            const float start = part.end - part.length;
-            part.action->update(clamp01((now - start) * part.inverseLength));
+        if (!partEnds(part, t, now)) {
+            part.action->update(clamp01((now - part.start) * part.inverseLength));
             return;
         }
         part.action->update(1.f);
@@ -528,12 +517,8 @@ void Sequence::update(float t)
         part.action->stop();
         _nextStarted = false;
         ++_next;
+        _partsDone = _next >= _parts.size();
     }
-}
-
-bool Sequence::isDone() const
-{
-    return _next >= _parts.size() || clockReachedEnd();
 }
 
 Sequence* Sequence::clone() const
@@ -559,6 +544,7 @@ Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0.f), _actions(retainAll(actions, "Spawn")), _finished(_actions.size(), 0)
 {
     for (const FiniteTimeAction* action : _actions) _duration = std::max(_duration, action->getDuration());
+    _partsDone = _actions.empty();
 }
 
 Spawn::~Spawn()
@@ -578,6 +564,8 @@ void Spawn::startWithTarget(Node* target)
         _finished[i] = 0;
         _actions[i]->startWithTarget(target);
     }
+    _unfinished = _actions.size();
+    _partsDone = _unfinished == 0;
 }
 
 void Spawn::stop()
@@ -586,6 +574,8 @@ void Spawn::stop()
         if (!_finished[i]) _actions[i]->stop();
         _finished[i] = 1;
     }
+    _unfinished = 0;
+    _partsDone = true;
     ActionInterval::stop();
 }
 
@@ -607,13 +597,8 @@ void Spawn::update(float t)
         if (_target != target) return;
         action->stop();
         _finished[i] = 1;
+        _partsDone = --_unfinished == 0;
     }
-}
-
-bool Spawn::isDone() const
-{
-    return std::all_of(_finished.begin(), _finished.end(), [](uint8_t f) { return f != 0; }) ||
-           ActionInterval::isDone();
 }
 
 Spawn* Spawn::clone() const
@@ -639,6 +624,7 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     : ActionInterval(action->getDuration() * static_cast<float>(times)), _inner(action), _times(times)
 {
     _inner->retain();
+    _partsDone = _times == 0;
 }
 
 Repeat::~Repeat()
@@ -657,6 +643,7 @@ void Repeat::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     _completed = 0;
+    _partsDone = _times == 0;
     if (_times > 0) _inner->startWithTarget(target);
 }
 
@@ -664,6 +651,7 @@ void Repeat::stop()
 {
     if (_completed < _times) _inner->stop();
     _completed = _times;
+    _partsDone = true;
     ActionInterval::stop();
 }
 
@@ -682,7 +670,8 @@ void Repeat::update(float t)
             _inner->update(1.f);
             if (_target != target) return;
             _inner->stop();
-            if (++_completed < _times) _inner->startWithTarget(target);
+            _partsDone = ++_completed >= _times;
+            if (!_partsDone) _inner->startWithTarget(target);
         }
         return;
     }
@@ -691,14 +680,10 @@ void Repeat::update(float t)
         _inner->update(1.f);
         if (_target != target) return;
         _inner->stop();
-        if (++_completed < _times) _inner->startWithTarget(target);
+        _partsDone = ++_completed >= _times;
+        if (!_partsDone) _inner->startWithTarget(target);
     }
     if (_completed < _times) _inner->update(clamp01(rounds - static_cast<float>(_completed)));
-}
-
-bool Repeat::isDone() const
-{
-    return _completed >= _times || clockReachedEnd();
 }
 
 Repeat* Repeat::clone() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,11 +13,14 @@ namespace engine {
 // An action that runs over a duration. Its clock starts on its first step; it is done once the clock
 // has been advanced and has reached the duration (so even a zero-length interval, such as a delay of
 // 0, ends no earlier than the frame after it started).
+//
+// Stepping and the done test are the same for every interval action (subclasses only say what a
+// progress value does), so both are final: wrappers that own an interval action call them directly.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override;
+    void step(float dt) final;
+    bool isDone() const final { return _partsDone || clockReachedEnd(); }
     float getElapsed() const { return _elapsed; }
 
     ActionInterval* clone() const override = 0;
@@ -24,13 +28,29 @@ public:
 
 protected:
     explicit ActionInterval(float duration);
-    bool clockReachedEnd() const;
+    // Sums of fixed steps are not exact in float: 30 steps of 1/60 may land a hair under 0.5.
+    static constexpr float kTimeEpsilon = 1e-5f;
+    bool clockReachedEnd() const { return _advanced && _elapsed + kTimeEpsilon >= _duration; }
 
     float _elapsed = 0.f;
     // Cached at start: a frame step multiplies instead of dividing.
     float _inverseDuration = 0.f;
     bool _advanced = false;
+    // Set by actions made of parts once every part has ended, which ends them before their clock.
+    bool _partsDone = false;
 };
+
+// Inline: wrappers step their inner action every frame.
+inline void ActionInterval::step(float dt)
+{
+    if (dt > 0.f) {
+        _elapsed += dt;
+        _advanced = true;
+    }
+    // The clock never runs backwards, and an empty interval has a reciprocal of 0: its progress is 0
+    // until it ends.
+    update(clockReachedEnd() ? 1.f : std::min(1.f, _elapsed * _inverseDuration));
+}
 
 // Moves by an offset. Several moves on one node add up: each applies its own share of the motion
 // to wherever the node is.
@@ -220,9 +240,8 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     // Done as soon as every part is, so instant contents take a single frame.
-    bool isDone() const override;
+    void update(float t) override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
     size_t getActionCount() const { return _parts.size(); }
@@ -235,11 +254,13 @@ protected:
     // Everything the frame step needs about a part, in one array.
     struct Part {
         FiniteTimeAction* action;
-        float end; // from the start of the sequence
-        float length;
+        float start, end;    // from the start of the sequence
         float inverseLength; // 0 for empty parts
         bool instant;
     };
+    bool partEnds(const Part& part, float t, float now) const;
+    // Starts, runs and ends parts from the current one on, until one goes on past `now`.
+    void runParts(float t, float now);
     std::vector<Part> _parts;
     size_t _next = 0;
     bool _nextStarted = false;
@@ -257,9 +278,8 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     // Done as soon as every part is, so instant contents take a single frame.
-    bool isDone() const override;
+    void update(float t) override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
@@ -269,6 +289,7 @@ protected:
 
     std::vector<FiniteTimeAction*> _actions;
     std::vector<uint8_t> _finished;
+    size_t _unfinished = 0;
 };
 
 // Runs an action `times` times in a row.
@@ -277,9 +298,8 @@ public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
     // Done as soon as every part is, so instant contents take a single frame.
-    bool isDone() const override;
+    void update(float t) override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
     FiniteTimeAction* getInnerAction() const { return _inner; }

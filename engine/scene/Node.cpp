@@ -57,12 +57,6 @@ bool Node::init()
     return true;
 }
 
-void Node::markTransformDirty()
-{
-    _transformDirty = true;
-    _transformUpdated = true;
-}
-
 void Node::setPosition(const Vec2& position)
 {
     if (_position == position) return;

@@ -32,8 +32,21 @@ public:
     virtual bool init();
 
     // Geometry
+    // A subclass that overrides setPosition calls overridesSetPosition() in its constructor, so that
+    // actions, which move nodes through setPositionFromAction, reach the override too.
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    // The per-frame path of actions: the same as setPosition, without a virtual call for the classes
+    // that keep the plain one.
+    void setPositionFromAction(const Vec2& position)
+    {
+        if (_setPositionOverridden) {
+            setPosition(position);
+        } else if (!(_position == position)) {
+            _position = position;
+            markTransformDirty();
+        }
+    }
     const Vec2& getPosition() const { return _position; }
     void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
@@ -184,7 +197,12 @@ protected:
     Node();
     ~Node() override;
 
-    void markTransformDirty();
+    void overridesSetPosition() { _setPositionOverridden = true; }
+    void markTransformDirty()
+    {
+        _transformDirty = true;
+        _transformUpdated = true;
+    }
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
@@ -214,6 +232,7 @@ protected:
     std::string _name;
     void* _userData = nullptr;
     bool _running = false;
+    bool _setPositionOverridden = false;
 
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
