@@ -1,5 +1,16 @@
 # Checks of the demo asset pack: the generator is deterministic, the checker passes the generated pack
 # and fails, precisely, on packs and files that miss or break what the game looks up.
+# Splits a table row "a|b|c" into the variables named after it, in order.
+function(split_row row)
+  string(REPLACE "|" ";" parts "${row}")
+  set(index 0)
+  foreach(var ${ARGN})
+    list(GET parts ${index} value)
+    set(${var} "${value}" PARENT_SCOPE)
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
+
 if(TARGET assetgen)
   add_test(NAME assets.generator_is_deterministic
            COMMAND ${CMAKE_COMMAND}
@@ -28,12 +39,7 @@ if(TARGET assetcheck)
     "malformed_sheet|Picture/tools.plist|</plist>|</plisst>|Picture/tools.plist:"
     "missing_skeleton_event|spine/goodjob.json|\"effect_star2\": {}|\"effect_sparkle\": {}|spine/goodjob.json:")
   foreach(entry ${broken_packs})
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 name)
-    list(GET parts 1 file)
-    list(GET parts 2 from)
-    list(GET parts 3 to)
-    list(GET parts 4 expect)
+    split_row("${entry}" name file from to expect)
     add_test(NAME assets.checker_reports_${name}
              COMMAND ${CMAKE_COMMAND} -DASSETCHECK=$<TARGET_FILE:assetcheck> -DPACK=${CMAKE_BINARY_DIR}/assets
                      -DMANIFEST=${ASSET_MANIFEST_FILE} -DWORK=${CMAKE_BINARY_DIR}/tests/assets_broken_${name}
@@ -53,9 +59,7 @@ if(TARGET assetcheck)
     "Sound/android/button.ogg|sound, [0-9.]+ s"
     "Shaders/GraphicsBoard_Color.fsh|fragment shader")
   foreach(entry ${good_files})
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 file)
-    list(GET parts 1 expect)
+    split_row("${entry}" file expect)
     string(MAKE_C_IDENTIFIER "${file}" id)
     add_test(NAME assets.file_summary_${id} COMMAND assetcheck --file ${CMAKE_BINARY_DIR}/assets/${file})
     set_tests_properties(assets.file_summary_${id} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
@@ -69,9 +73,7 @@ if(TARGET assetcheck)
     "broken_sound.ogg|sound: "
     "broken_picture.png|picture: not a readable PNG")
   foreach(entry ${bad_files})
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 file)
-    list(GET parts 1 expect)
+    split_row("${entry}" file expect)
     string(MAKE_C_IDENTIFIER "${file}" id)
     add_test(NAME assets.file_error_${id} COMMAND assetcheck --file ${CMAKE_CURRENT_LIST_DIR}/fixtures/${file})
     set_tests_properties(assets.file_error_${id} PROPERTIES WILL_FAIL TRUE)
