@@ -34,6 +34,18 @@ protected:
         return r;
     }
 
+    // Two 60-point rows; the first holds a button at its middle, which is returned.
+    Button* twoRowsWithAButton()
+    {
+        Layout* first = row(60.f, "a");
+        Button* button = Button::create("btn_normal.png");
+        button->setPosition(Vec2(100.f, 30.f));
+        first->addChild(button);
+        list->pushBackCustomItem(first);
+        list->pushBackCustomItem(row(60.f, "b"));
+        return button;
+    }
+
     // Top edges of the items in list space.
     std::vector<float> tops() const
     {
@@ -134,12 +146,7 @@ TEST_F(ListViewTest, ScrollsByDragWithinItsBounds)
 
 TEST_F(ListViewTest, ADragOnARowButtonScrollsAndCancelsTheButton)
 {
-    Layout* first = row(60.f, "a");
-    Button* button = Button::create("btn_normal.png");
-    button->setPosition(Vec2(100.f, 30.f));
-    first->addChild(button);
-    list->pushBackCustomItem(first);
-    list->pushBackCustomItem(row(60.f, "b"));
+    Button* button = twoRowsWithAButton();
     uitest::EventLog log;
     log.attach(button);
 
@@ -163,12 +170,7 @@ TEST_F(ListViewTest, ADragOnARowButtonScrollsAndCancelsTheButton)
 
 TEST_F(ListViewTest, RowsScrolledOutOfTheListTakeNoTouches)
 {
-    Layout* first = row(60.f, "a");
-    Button* button = Button::create("btn_normal.png");
-    button->setPosition(Vec2(100.f, 30.f));
-    first->addChild(button);
-    list->pushBackCustomItem(first);
-    list->pushBackCustomItem(row(60.f, "b"));
+    Button* button = twoRowsWithAButton();
     list->scrollToBottom(); // the button's centre is now at y = 170 + 25 = 195, inside (top is 200)
     uitest::EventLog log;
     log.attach(button);
