@@ -99,7 +99,8 @@ protected:
     int buttonClicks() const
     {
         int count = 0;
-        for (const std::string& path : soundsPlayed()) count += endsWith(path, "Sound/android/button.ogg") ? 1 : 0;
+        for (const std::string& path : soundsPlayed())
+            count += endsWith(path, "Sound/android/button.ogg") ? 1 : 0;
         return count;
     }
     Asker* asker = nullptr;
@@ -202,7 +203,8 @@ TEST_F(MessageBoxTest, TwoBoxesAreOpenAtOnceAndClosingEitherClearsTheSlot)
         engine::Node* second = boxes()[1];
         EXPECT_EQ(first->getLocalZOrder(), 200);
         EXPECT_EQ(second->getLocalZOrder(), 200);
-        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX), second) << "the later one holds it";
+        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX), second)
+            << "the later one holds it";
         step(0.3f);
 
         engine::Node* closing = closeFirst ? first : second;
@@ -214,7 +216,8 @@ TEST_F(MessageBoxTest, TwoBoxesAreOpenAtOnceAndClosingEitherClearsTheSlot)
         step(0.5f);
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0], staying);
-        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX), nullptr) << "close first=" << closeFirst;
+        EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_MESSAGEBOX), nullptr)
+            << "close first=" << closeFirst;
 
         // The one left still works.
         staying->setLocalZOrder(200);
@@ -297,9 +300,11 @@ TEST_P(MessageBoxNativeAdTest, RoomForTheAdvertisementBelowThePanel)
     hostAnswers("isNativeWithPop", c.nativeWithPop);
     if (!c.popAdShown) KeshJni::getInstance()->ResetPopAdLimit();
     std::vector<std::vector<int>> rects;
-    engine::JniHelper::setHostMethod("showNativeAdWithRect", "(IIIII)V",
-                                     std::function<void(int, int, int, int, int)>(
-                                         [&](int x, int y, int w, int h, int) { rects.push_back({x, y, w, h}); }));
+    engine::JniHelper::setHostMethod(
+        "showNativeAdWithRect", "(IIIII)V",
+        std::function<void(int, int, int, int, int)>([&](int x, int y, int w, int h, int) {
+            rects.push_back({x, y, w, h});
+        }));
 
     showMessageBoxID("Item3", AlertHandler(asker, &Asker::onAnswer), MT_YESNO);
     engine::Widget* panel = in(boxes().at(0), "Image_1");
@@ -327,8 +332,9 @@ TEST_F(MessageBoxTest, ABoxClosedBeforeItsAdvertisementAsksForNone)
     hostAnswers("isNativeLoaded", true);
     hostAnswers("isNativeWithPop", true);
     int shown = 0;
-    engine::JniHelper::setHostMethod("showNativeAdWithRect", "(IIIII)V",
-                                     std::function<void(int, int, int, int, int)>([&](int, int, int, int, int) { ++shown; }));
+    engine::JniHelper::setHostMethod(
+        "showNativeAdWithRect", "(IIIII)V",
+        std::function<void(int, int, int, int, int)>([&](int, int, int, int, int) { ++shown; }));
     showMessageBoxID("Item3", AlertHandler(asker, &Asker::onAnswer), MT_YESNO);
     step(0.1f); // large enough to be hit, and gone before 0.6 s
     tapIn(boxes().at(0), "Button_no");
@@ -379,7 +385,8 @@ TEST_F(MessageBoxTest, OnlyTheFullIdVariantSubstitutes)
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(static_cast<engine::Text*>(in(shown[0], "Label_text"))->getString(), text);
-    EXPECT_EQ(static_cast<engine::Text*>(in(shown[1], "Label_text"))->getString(), "XX" + text.substr(word.size()));
+    EXPECT_EQ(static_cast<engine::Text*>(in(shown[1], "Label_text"))->getString(),
+              "XX" + text.substr(word.size()));
     EXPECT_EQ(static_cast<engine::Text*>(in(shown[2], "Label_text"))->getString(), text);
 }
 
@@ -393,7 +400,7 @@ TEST_F(MessageBoxTest, AnyNonZeroTypeAsksYesOrNo)
 TEST_F(MessageBoxTest, TheBoxKeepsItsHandlersTargetAliveUntilItIsGone)
 {
     Asker* late = new Asker();
-        showMessageBox("bye?", AlertHandler(late, &Asker::onAnswer), MT_YESNO);
+    showMessageBox("bye?", AlertHandler(late, &Asker::onAnswer), MT_YESNO);
     late->retain(); // keep a look at it after our own reference goes
     late->release();
     EXPECT_EQ(late->getReferenceCount(), 2u) << "ours and the box's";
