@@ -201,7 +201,14 @@ void EGLHeadlessView::makeCurrent()
     if (!_ready) return;
     eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE,
                    static_cast<EGLContext>(_context));
-    GLContextState::setDefaultFramebuffer(_framebuffer);
+    GLContextState::contextMadeCurrent(_framebuffer);
+}
+
+void EGLHeadlessView::releaseCurrent()
+{
+    if (!_ready) return;
+    eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    GLContextState::contextReleased();
 }
 
 void EGLHeadlessView::swapBuffers()

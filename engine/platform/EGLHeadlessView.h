@@ -16,6 +16,9 @@ public:
 
     bool isOpenGLReady() const override { return _ready; }
     void makeCurrent() override;
+    // Leaves the context alive but current nowhere, so what runs meanwhile sees no GL at all;
+    // makeCurrent() takes it back with everything made in it.
+    void releaseCurrent();
     void swapBuffers() override;
     void end() override;
     bool readFramebuffer(int& width, int& height, std::vector<uint8_t>& rgba) override;

@@ -34,6 +34,20 @@ void GLContextState::contextDestroyed()
     s.framebuffer = 0;
 }
 
+void GLContextState::contextReleased()
+{
+    State& s = state();
+    s.ready = false;
+    s.framebuffer = 0;
+}
+
+void GLContextState::contextMadeCurrent(uint32_t defaultFramebuffer)
+{
+    State& s = state();
+    s.ready = true;
+    s.framebuffer = defaultFramebuffer;
+}
+
 bool GLContextState::isReady()
 {
     return state().ready;

@@ -13,6 +13,9 @@ public:
     // Views call these when they make or lose their context.
     static void contextCreated(uint32_t defaultFramebuffer);
     static void contextDestroyed();
+    // A living context stops or starts being current: its objects stay valid, so the generation stays.
+    static void contextReleased();
+    static void contextMadeCurrent(uint32_t defaultFramebuffer);
 
     static bool isReady();
     static uint32_t generation();
