@@ -1,10 +1,16 @@
 #include "support/GLRenderTest.h"
 
+#include <GLES2/gl2.h>
+
 #include <vector>
 
 #include "core/Director.h"
 #include "platform/EGLHeadlessView.h"
 #include "render/Image.h"
+#include "render/ProgramState.h"
+#include "render/ShaderProgram.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 
 namespace testsupport {
 
@@ -34,10 +40,25 @@ void GLRenderTest::SetUp()
         }
     }
     if (!shared) GTEST_SKIP() << "EGL cannot initialise: " << failure;
+    shared->makeCurrent();
     shared->setFrameSize(opts.frameSize.width, opts.frameSize.height);
     shared->setDesignResolutionSize(opts.designSize.width, opts.designSize.height, opts.policy);
     director()->setGLView(shared);
     _view = shared;
+    expectNoGLError();
+}
+
+void GLRenderTest::TearDown()
+{
+    if (_view) expectNoGLError();
+    HeadlessTest::TearDown();
+    if (!_view) return;
+    // GL objects are freed while their context is still current.
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::ProgramState::purgeDefaults();
+    engine::ShaderProgram::purgeCache();
+    _view->releaseCurrent();
 }
 
 engine::Image* GLRenderTest::renderFrame()
@@ -49,6 +70,12 @@ engine::Image* GLRenderTest::renderFrame()
     engine::Image* image = engine::Image::create();
     if (!image->initWithRawRGBA(width, height, rgba.data())) return nullptr;
     return image;
+}
+
+void GLRenderTest::expectNoGLError()
+{
+    const GLenum error = glGetError();
+    EXPECT_EQ(error, GLenum(GL_NO_ERROR)) << "GL error 0x" << std::hex << error << " left pending";
 }
 
 } // namespace testsupport

@@ -7,8 +7,11 @@
 //     TEST_F(MyRenderTest, Draws) {
 //         scene()->addChild(node);
 //         engine::Image* frame = renderFrame();
-//         EXPECT_TRUE(testsupport::matchesGolden(frame, goldenPath("extras/my.png")));
+//         EXPECT_TRUE(testsupport::matchesGolden(frame, "extras/my.png"));
 //     }
+//
+// The program keeps one context for all these tests; it is current only while one of them runs, so
+// tests without GL really have none. Caches and built-in programs are emptied after each test.
 
 #include <string>
 
@@ -26,10 +29,13 @@ protected:
     // A small frame keeps reference pictures small; design size equals the frame.
     Options options() const override;
     void SetUp() override;
+    void TearDown() override;
 
     engine::EGLHeadlessView* view() const { return _view; }
-    // Steps one frame and reads the frame back, top row first (autoreleased).
+    // Steps one frame and reads the frame back, top row first (autoreleased: gone after the next frame).
     engine::Image* renderFrame();
+    // No GL error may be left pending by anything a test did.
+    static void expectNoGLError();
 
 private:
     engine::EGLHeadlessView* _view = nullptr;

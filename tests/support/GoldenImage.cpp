@@ -67,4 +67,20 @@ std::string goldenPath(const std::string& name)
            << worst << "), first at (" << firstX << ", " << firstY << "); picture written to " << actualName;
 }
 
+Rgba pixel(const engine::Image* picture, int x, int y)
+{
+    if (!picture) return Rgba{-1, -1, -1, -1};
+    const uint32_t p = picture->pixelAt(x, y);
+    return Rgba{int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+::testing::AssertionResult near(const Rgba& a, const Rgba& e, int tolerance)
+{
+    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+        std::abs(a.b - e.b) <= tolerance && std::abs(a.a - e.a) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << a.r << "," << a.g << "," << a.b << "," << a.a
+                                         << " want " << e.r << "," << e.g << "," << e.b << "," << e.a;
+}
+
 } // namespace testsupport

@@ -1,11 +1,11 @@
-#include "HeadlessGL.h"
-
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/Director.h"
+#include "platform/EGLHeadlessView.h"
+#include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
@@ -13,6 +13,7 @@
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "support/GLRenderTest.h"
 
 using engine::BlendFunc;
 using engine::Director;
@@ -21,8 +22,16 @@ using engine::Sprite;
 
 namespace {
 
-class BatchingTest : public rendertest::HeadlessGLTest {
+class BatchingTest : public testsupport::GLRenderTest {
 protected:
+    Options options() const override
+    {
+        Options opts;
+        opts.frameSize = opts.designSize = engine::Size(64.f, 64.f);
+        opts.searchPaths = {fixturesDir() + "/render/"};
+        opts.runScene = false; // each test runs its own scene
+        return opts;
+    }
     Scene* startScene()
     {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
@@ -32,8 +41,7 @@ protected:
     }
     unsigned drawCallsOfOneFrame()
     {
-        engine::Image frame;
-        renderFrame(frame);
+        renderFrame();
         return Director::getInstance()->getRenderer()->getDrawCallCount();
     }
 };
@@ -66,7 +74,7 @@ TEST_F(BatchingTest, TextureBlendAndCustomCommandsBreakBatchesInOrder)
         unsigned drawCalls;
     };
     const Case cases[] = {
-        {"one run", "sss", 1}, {"blend splits", "ssass", 3}, {"two blends alternate", "sasa", 4},
+        {"one run", "sss", 1},        {"blend splits", "ssass", 3},     {"two blends alternate", "sasa", 4},
         {"layer between", "slss", 3}, {"two layers merge", "sllss", 3}, {"custom splits", "sscss", 2},
         {"other texture", "ssfs", 3},
     };
@@ -109,7 +117,7 @@ TEST_F(BatchingTest, TextureBlendAndCustomCommandsBreakBatchesInOrder)
         EXPECT_EQ(drawCallsOfOneFrame(), c.drawCalls);
         EXPECT_EQ(customRuns, std::count(c.sequence, c.sequence + std::strlen(c.sequence), 'c'));
         Director::destroyInstance();
-        Director::getInstance()->setGLView(_view);
+        Director::getInstance()->setGLView(view());
     }
 }
 
@@ -156,16 +164,15 @@ TEST_F(BatchingTest, RenderTargetsNestAndAfterFrameCallbacksRunLast)
     renderer->addCustomCommand([&] {
         GLint bound = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        order.push_back(GLuint(bound) == _view->getFramebuffer() ? "back on frame" : "wrong frame");
+        order.push_back(GLuint(bound) == view()->getFramebuffer() ? "back on frame" : "wrong frame");
     });
     renderer->addAfterFrameCallback([&] {
         order.push_back("after frame");
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, targetPixels.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, _view->getFramebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, view()->getFramebuffer());
     });
-    engine::Image frame;
-    renderFrame(frame);
+    renderFrame();
     EXPECT_EQ(order, (std::vector<std::string>{"inside target", "back on frame", "after frame"}));
     EXPECT_EQ(targetPixels[2], 255);
     EXPECT_EQ(targetPixels[0], 0);

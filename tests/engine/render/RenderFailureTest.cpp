@@ -1,12 +1,14 @@
-#include "HeadlessGL.h"
-
 #include "core/Director.h"
+#include "platform/EGLHeadlessView.h"
+#include "render/Image.h"
 #include "render/ProgramState.h"
 #include "render/ShaderProgram.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "support/GLRenderTest.h"
+#include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -15,14 +17,22 @@ using engine::ProgramState;
 using engine::Scene;
 using engine::ShaderProgram;
 using engine::Sprite;
-using rendertest::near;
-using rendertest::pixel;
-using rendertest::Rgba;
+using testsupport::near;
+using testsupport::pixel;
+using testsupport::Rgba;
 
 namespace {
 
-class RenderFailureTest : public rendertest::HeadlessGLTest {
+class RenderFailureTest : public testsupport::GLRenderTest {
 protected:
+    Options options() const override
+    {
+        Options opts;
+        opts.frameSize = opts.designSize = engine::Size(64.f, 64.f);
+        opts.searchPaths = {fixturesDir() + "/render/"};
+        opts.runScene = false; // each test runs its own scene
+        return opts;
+    }
     // A full-frame sprite of the top-left 8x8 of the sheet ("plain.png": cyan over orange).
     Sprite* showPlain(Scene* scene)
     {
@@ -69,10 +79,9 @@ void main() { gl_FragColor = vec4(texture2D(u_texture1, v_texCoord).r * u_gain, 
     state->setUniformFloat("u_gain", 0.5f);
     sprite->setProgramState(state);
 
-    engine::Image frame;
-    renderFrame(frame);
-    EXPECT_TRUE(near(pixel(frame, 10, 10), Rgba{100, 255, 0, 255}));  // top half: cyan's green
-    EXPECT_TRUE(near(pixel(frame, 10, 50), Rgba{100, 128, 0, 255}));  // bottom half: orange's green
+    const engine::Image* frame = renderFrame();
+    EXPECT_TRUE(near(pixel(frame, 10, 10), Rgba{100, 255, 0, 255})); // top half: cyan's green
+    EXPECT_TRUE(near(pixel(frame, 10, 50), Rgba{100, 128, 0, 255})); // bottom half: orange's green
 }
 
 TEST_F(RenderFailureTest, ShadersThatFailLogTheReasonAndDrawWithTheDefaultProgram)
@@ -86,38 +95,42 @@ TEST_F(RenderFailureTest, ShadersThatFailLogTheReasonAndDrawWithTheDefaultProgra
     const Case cases[] = {
         {"fragment syntax", kVertex, "precision mediump float; void main() { gl_FragColor = vec4(1.0) }",
          "fragment shader does not compile"},
-        {"vertex syntax", "void main() { gl_Position = nonsense; }", "void main() {}", "vertex shader does not compile"},
+        {"vertex syntax", "void main() { gl_Position = nonsense; }", "void main() {}",
+         "vertex shader does not compile"},
         {"link mismatch", kVertex,
-         "precision mediump float; varying vec3 v_texCoord; void main() { gl_FragColor = vec4(v_texCoord, 1.0); }",
+         "precision mediump float; varying vec3 v_texCoord; void main() { gl_FragColor = vec4(v_texCoord, "
+         "1.0); }",
          "does not link"},
     };
-    engine::Image reference;
+    // The frame goes with the next one; its colours are what the cases must show.
+    Rgba referenceTop{}, referenceBottom{};
     {
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         showPlain(scene);
-        renderFrame(reference);
+        const engine::Image* reference = renderFrame();
+        referenceTop = pixel(reference, 10, 10);
+        referenceBottom = pixel(reference, 10, 50);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Director::destroyInstance();
-        Director::getInstance()->setGLView(_view);
+        Director::getInstance()->setGLView(view());
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         Sprite* sprite = showPlain(scene);
         ShaderProgram* program = ShaderProgram::createWithSources(c.vertex, c.fragment, c.name);
         sprite->setProgramState(ProgramState::create(program));
         testsupport::LogCapture log;
-        engine::Image frame;
-        renderFrame(frame);
+        const engine::Image* frame = renderFrame();
         EXPECT_TRUE(log.containsError({c.name, c.logPart}));
         EXPECT_TRUE(program->hasFailed());
         EXPECT_FALSE(program->getErrorLog().empty());
-        EXPECT_TRUE(near(pixel(frame, 10, 10), pixel(reference, 10, 10)));
-        EXPECT_TRUE(near(pixel(frame, 10, 50), pixel(reference, 10, 50)));
+        EXPECT_TRUE(near(pixel(frame, 10, 10), referenceTop));
+        EXPECT_TRUE(near(pixel(frame, 10, 50), referenceBottom));
         // Logged once, not every frame.
         log.clear();
-        renderFrame(frame);
+        renderFrame();
         EXPECT_FALSE(log.containsError({c.logPart}));
         expectNoGLError();
     }
@@ -130,7 +143,7 @@ TEST_F(RenderFailureTest, MissingAndCorruptPicturesShowTheFallbackChecker)
     for (const std::string& file : {std::string("nowhere.png"), dir.file("corrupt.png")}) {
         SCOPED_TRACE(file);
         Director::destroyInstance();
-        Director::getInstance()->setGLView(_view);
+        Director::getInstance()->setGLView(view());
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
         testsupport::LogCapture log;
@@ -141,8 +154,7 @@ TEST_F(RenderFailureTest, MissingAndCorruptPicturesShowTheFallbackChecker)
         sprite->setAnchorPoint(engine::Vec2(0, 0));
         sprite->setScale(2);
         scene->addChild(sprite);
-        engine::Image frame;
-        renderFrame(frame);
+        const engine::Image* frame = renderFrame();
         EXPECT_TRUE(near(pixel(frame, 4, 4), Rgba{255, 0, 255, 255}));
         EXPECT_TRUE(near(pixel(frame, 20, 4), Rgba{255, 255, 255, 255}));
         EXPECT_TRUE(near(pixel(frame, 20, 20), Rgba{255, 0, 255, 255}));
@@ -161,5 +173,6 @@ TEST_F(RenderFailureTest, MissingFramesShowTheFallbackAndKeepPicturesOnSetFrame)
     Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
     sprite->setSpriteFrame("also-missing.png");
     EXPECT_TRUE(log.containsError({"also-missing.png"}));
-    EXPECT_TRUE(sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("plain.png")));
+    EXPECT_TRUE(
+        sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("plain.png")));
 }

@@ -1,14 +1,15 @@
-#include "HeadlessGL.h"
-
 #include <stdexcept>
 
 #include "core/Director.h"
+#include "render/Image.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "support/GLRenderTest.h"
+#include "support/GoldenImage.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -18,9 +19,9 @@ using engine::Node;
 using engine::Scene;
 using engine::Sprite;
 using engine::Vec2;
-using rendertest::near;
-using rendertest::pixel;
-using rendertest::Rgba;
+using testsupport::near;
+using testsupport::pixel;
+using testsupport::Rgba;
 
 namespace {
 
@@ -28,13 +29,22 @@ constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 25
 constexpr Rgba kGrey{64, 64, 64, 255};
 
 // Frame pixels are design points here; y runs up in the scene and down in the read-back image.
-Rgba at(const engine::Image& frame, int x, int yUp)
+Rgba at(const engine::Image* frame, int x, int yUp)
 {
-    return pixel(frame, x, frame.getHeight() - 1 - yUp);
+    return pixel(frame, x, frame ? frame->getHeight() - 1 - yUp : 0);
 }
 
-class SpriteGoldenTest : public rendertest::HeadlessGLTest {
+class SpriteGoldenTest : public testsupport::GLRenderTest {
 protected:
+    Options options() const override
+    {
+        Options opts;
+        opts.frameSize = opts.designSize = engine::Size(64.f, 64.f);
+        opts.searchPaths = {fixturesDir() + "/render/"};
+        opts.runScene = false; // each test runs its own scene
+        return opts;
+    }
+
     Scene* makeScene(const Color4B& background)
     {
         // Nearest filtering keeps scaled-up texels crisp, so edges can be checked exactly.
@@ -70,8 +80,7 @@ TEST_F(SpriteGoldenTest, RotatedTrimmedFrameLandsUprightInsideItsOriginalBox)
     mirrored->setFlippedX(true);
     scene->addChild(placed(mirrored, 36, 10, 2));
 
-    engine::Image frame;
-    renderFrame(frame);
+    const engine::Image* frame = renderFrame();
     // Trimmed part of the upright one: 3..11 x 3..15 in its box, times 2, from (10,10).
     EXPECT_TRUE(near(at(frame, 20, 34), kRed));
     EXPECT_TRUE(near(at(frame, 28, 34), kGreen));
@@ -84,7 +93,7 @@ TEST_F(SpriteGoldenTest, RotatedTrimmedFrameLandsUprightInsideItsOriginalBox)
     EXPECT_TRUE(near(at(frame, 50, 34), kRed));
     EXPECT_TRUE(near(at(frame, 42, 22), kYellow));
     EXPECT_TRUE(near(at(frame, 57, 22), kGrey));
-    rendertest::expectMatchesGolden(frame, "rotated_trimmed_frame");
+    EXPECT_TRUE(testsupport::matchesGolden(frame, "rotated_trimmed_frame.png", 3));
 }
 
 TEST_F(SpriteGoldenTest, OpacityCascadesOnlyFromParentsThatCascade)
@@ -108,15 +117,14 @@ TEST_F(SpriteGoldenTest, OpacityCascadesOnlyFromParentsThatCascade)
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
     EXPECT_EQ(opaqueChild->getDisplayedOpacity(), 255);
 
-    engine::Image frame;
-    renderFrame(frame);
-    const int half = 128;                            // 255 * 128/255 over black
-    const int both = 64 + (128 * (255 - 64)) / 255;  // child at 64 over the parent's 128
+    const engine::Image* frame = renderFrame();
+    const int half = 128;                           // 255 * 128/255 over black
+    const int both = 64 + (128 * (255 - 64)) / 255; // child at 64 over the parent's 128
     EXPECT_TRUE(near(at(frame, 5, 11), Rgba{half, half, half, 255}));
     EXPECT_TRUE(near(at(frame, 20, 26), Rgba{both, both, both, 255}));
     EXPECT_TRUE(near(at(frame, 37, 11), Rgba{half, half, half, 255}));
     EXPECT_TRUE(near(at(frame, 52, 26), Rgba{255, 255, 255, 255}));
-    rendertest::expectMatchesGolden(frame, "opacity_cascade");
+    EXPECT_TRUE(testsupport::matchesGolden(frame, "opacity_cascade.png", 3));
 }
 
 TEST_F(SpriteGoldenTest, ZOrderThenArrivalDecidesWhatIsOnTop)
@@ -144,14 +152,13 @@ TEST_F(SpriteGoldenTest, ZOrderThenArrivalDecidesWhatIsOnTop)
     scene->addChild(early, 5);
     scene->reorderChild(late, 5);
 
-    engine::Image frame;
-    renderFrame(frame);
+    const engine::Image* frame = renderFrame();
     EXPECT_TRUE(near(at(frame, 14, 14), kRed));   // red over green
     EXPECT_TRUE(near(at(frame, 26, 16), kBlue));  // blue over green
     EXPECT_TRUE(near(at(frame, 30, 28), kGreen)); // green alone
     EXPECT_TRUE(near(at(frame, 34, 34), kRed));   // the child behind shows around the parent
     EXPECT_TRUE(near(at(frame, 39, 39), Rgba{255, 255, 255, 255}));
-    EXPECT_TRUE(near(at(frame, 47, 47), kGreen)); // the child in front
+    EXPECT_TRUE(near(at(frame, 47, 47), kGreen));  // the child in front
     EXPECT_TRUE(near(at(frame, 44, 12), kYellow)); // reordered last: on top
-    rendertest::expectMatchesGolden(frame, "z_order");
+    EXPECT_TRUE(testsupport::matchesGolden(frame, "z_order.png", 3));
 }
