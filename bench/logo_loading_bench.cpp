@@ -2,7 +2,8 @@
 // sheet of "Config/gather.json" loads in a tick of its own, then one idle tick, then the tick that
 // builds the player record. Every tick's frame is timed from the start of the frame to glFinish;
 // the benchmark's time is the heaviest tick of a launch, and each tick's own time is a counter
-// (tick1 ... tickN+2, milliseconds), so the heaviest one can be named.
+// (tick1 ... tickN+2, milliseconds), so the heaviest one can be named. Two more counters: the frame
+// in which the home screen is built (home_build) and the one that first shows it (home_first).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "App/DesignResolution.h"
+#include "App/Morvel.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/JsonReader.h"
@@ -102,11 +104,21 @@ void BM_HeaviestLoadingTick(benchmark::State& state)
             }
         }
         state.SetIterationTime(heaviest / 1000.0);
+        // Two seconds later the home scene is asked for (built in that frame) and shown in the next.
+        double homeBuild = 0.0;
+        while (Morvel::getInstance()->currentSceneId != SCENE_ID_HOME) homeBuild = frameMs();
+        const double homeFirst = frameMs();
+        ticks.push_back(homeBuild);
+        ticks.push_back(homeFirst);
+        Morvel::getInstance()->currentSceneId = SCENE_ID_NONE;
         if (worst.size() < ticks.size()) worst.resize(ticks.size(), 0.0);
         for (size_t i = 0; i < ticks.size(); ++i) worst[i] = std::max(worst[i], ticks[i]);
         state.ResumeTiming();
     }
-    for (size_t i = 0; i < worst.size(); ++i) state.counters["tick" + std::to_string(i + 1)] = worst[i];
+    const size_t loadingTicks = worst.size() - 2;
+    for (size_t i = 0; i < loadingTicks; ++i) state.counters["tick" + std::to_string(i + 1)] = worst[i];
+    state.counters["home_build"] = worst[loadingTicks];
+    state.counters["home_first"] = worst[loadingTicks + 1];
 }
 
 } // namespace

@@ -30,18 +30,25 @@ struct LoadingCase {
     std::vector<std::string> sheets;
     // Sheets that exist and so must be in the cache after their tick.
     std::vector<bool> loadable;
+    // Part of the error the case must log; none may be logged when empty.
+    const char* error;
 };
 
 const LoadingCase kLoadingCases[] = {
     {"ThreeSheets",
      "three",
      {"Picture/ui.plist", "Picture/home.plist", "Picture/select.plist"},
-     {true, true, true}},
-    {"NoSheets", "none", {}, {}},
+     {true, true, true},
+     ""},
+    {"NoSheets", "none", {}, {}, ""},
+    // Broken lists: what cannot name a sheet is logged and left out, and the loading still ends.
+    {"NotAList", "object", {}, {}, "gather.json"},
+    {"EntriesWithoutAFile", "nameless", {"Picture/ui.plist"}, {true}, "\"File\""},
     {"AMissingSheet",
      "missing",
      {"Picture/ui.plist", "Picture/no_such_sheet.plist", "Picture/select.plist"},
-     {true, false, true}},
+     {true, false, true},
+     "no_such_sheet.plist"},
 };
 
 class LogoLoadingTest : public FrontScreenTest, public testing::WithParamInterface<LoadingCase> {
@@ -67,7 +74,8 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     std::vector<float> loadedAt(c.sheets.size(), -1.f);
     float playerAt = -1.f, homeAt = -1.f;
-    std::vector<unsigned> countAtTick; // loaded count whenever it changed
+    std::vector<std::string> loadingErrors; // what the loading itself logged
+    std::vector<unsigned> countAtTick;      // loaded count whenever it changed
     unsigned lastCount = 0;
     const float start = elapsed();
     while (homeAt < 0.f && elapsed() - start < 5.f) {
@@ -78,6 +86,7 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
                 loadedAt[i] = t;
         if (playerAt < 0.f && EntityMgr::getInstance()->getPlayer()) {
             playerAt = t;
+            loadingErrors = log.errors();
             EXPECT_EQ(Morvel::getInstance()->currentSceneId, SCENE_ID_LOGO) << "home comes 2 s later";
         }
         if (homeAt < 0.f && Morvel::getInstance()->currentSceneId == SCENE_ID_HOME) homeAt = t;
@@ -108,9 +117,10 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
     frames(1);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_LOGO), nullptr);
 
-    for (size_t i = 0; i < n; ++i) {
-        if (c.loadable[i]) continue;
-        EXPECT_TRUE(log.containsError({c.sheets[i].substr(c.sheets[i].rfind('/') + 1)}));
+    if (*c.error) {
+        EXPECT_TRUE(log.containsError({c.error}));
+    } else {
+        EXPECT_EQ(loadingErrors, std::vector<std::string>{});
     }
 }
 
