@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-ProgramState* g_spriteDefault = nullptr;
-ProgramState* g_colorDefault = nullptr;
+// In BuiltinProgram order.
+ProgramState* g_defaults[kBuiltinProgramCount] = {};
 
 } // namespace
 
@@ -28,15 +28,14 @@ ProgramState* ProgramState::create(ShaderProgram* program)
 
 ProgramState* ProgramState::getDefault(BuiltinProgram which)
 {
-    ProgramState*& slot = which == BuiltinProgram::Color ? g_colorDefault : g_spriteDefault;
+    ProgramState*& slot = g_defaults[static_cast<size_t>(which)];
     if (!slot) slot = new ProgramState(ShaderProgram::getBuiltin(which));
     return slot;
 }
 
 void ProgramState::purgeDefaults()
 {
-    safeRelease(g_spriteDefault);
-    safeRelease(g_colorDefault);
+    for (ProgramState*& state : g_defaults) safeRelease(state);
 }
 
 ProgramState::ProgramState(ShaderProgram* program) : _program(program)

@@ -59,10 +59,36 @@ void main()
 }
 )";
 
+const char* const kAlphaTestFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main()
+{
+    vec4 color = v_color * texture2D(u_texture, v_texCoord);
+    if (color.a <= u_alphaThreshold) discard;
+    gl_FragColor = color;
+}
+)";
+
+struct BuiltinSources {
+    const char* vertex;
+    const char* fragment;
+    const char* name;
+};
+
+// In BuiltinProgram order.
+const BuiltinSources kBuiltins[kBuiltinProgramCount] = {
+    {kSpriteVertex, kSpriteFragment, "builtin sprite"},
+    {kColorVertex, kColorFragment, "builtin colour"},
+    {kSpriteVertex, kAlphaTestFragment, "builtin alpha test"},
+};
+
 struct Cache {
     std::map<std::string, ShaderProgram*> files;
-    ShaderProgram* sprite = nullptr;
-    ShaderProgram* color = nullptr;
+    ShaderProgram* builtins[kBuiltinProgramCount] = {};
 };
 
 Cache& cache()
@@ -139,13 +165,13 @@ ShaderProgram* ShaderProgram::createWithFilenames(const std::string& vertexFile,
 
 ShaderProgram* ShaderProgram::getBuiltin(BuiltinProgram which)
 {
-    Cache& c = cache();
-    if (which == BuiltinProgram::Color) {
-        if (!c.color) c.color = new ShaderProgram(kColorVertex, kColorFragment, "builtin colour");
-        return c.color;
+    const auto index = static_cast<size_t>(which);
+    ShaderProgram*& program = cache().builtins[index];
+    if (!program) {
+        const BuiltinSources& sources = kBuiltins[index];
+        program = new ShaderProgram(sources.vertex, sources.fragment, sources.name);
     }
-    if (!c.sprite) c.sprite = new ShaderProgram(kSpriteVertex, kSpriteFragment, "builtin sprite");
-    return c.sprite;
+    return program;
 }
 
 void ShaderProgram::purgeCache()
@@ -153,8 +179,7 @@ void ShaderProgram::purgeCache()
     Cache& c = cache();
     for (auto& entry : c.files) entry.second->release();
     c.files.clear();
-    safeRelease(c.sprite);
-    safeRelease(c.color);
+    for (ShaderProgram*& program : c.builtins) safeRelease(program);
 }
 
 ShaderProgram::ShaderProgram(std::string vertexSource, std::string fragmentSource, std::string name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,7 +15,11 @@ enum class BuiltinProgram {
     Sprite,
     // a_position, a_color; gl_FragColor = v_color (texture coordinates are ignored)
     Color,
+    // As Sprite, but pixels whose alpha is at or below `uniform float u_alphaThreshold` are discarded:
+    // GLES2 has no fixed alpha test (stencils of clipping nodes use it).
+    AlphaTest,
 };
+constexpr size_t kBuiltinProgramCount = 3;
 
 // A GLSL ES 1.00 program. Every program draws the engine's one vertex layout, so its attributes are
 // bound before linking to fixed locations:

@@ -21,47 +21,6 @@ namespace {
 // Depth of the clipping being executed; commands run one after another on the GL thread.
 int g_depth = 0;
 
-const char* const kAlphaTestVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_mvpMatrix;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main()
-{
-    gl_Position = u_mvpMatrix * a_position;
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-}
-)";
-
-// GLES2 has no fixed alpha test: pixels at or below the threshold leave the stencil alone.
-const char* const kAlphaTestFragment = R"(
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_alphaThreshold;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main()
-{
-    vec4 color = v_color * texture2D(u_texture, v_texCoord);
-    if (color.a <= u_alphaThreshold) discard;
-    gl_FragColor = color;
-}
-)";
-
-ShaderProgram* alphaTestProgram()
-{
-    static ShaderProgram* program = [] {
-        ShaderProgram* p =
-            ShaderProgram::createWithSources(kAlphaTestVertex, kAlphaTestFragment, "clipping alpha test");
-        if (p) p->retain();
-        return p;
-    }();
-    return program;
-}
-
 // The stencil state in force before a clipping node, put back after it.
 struct SavedStencil {
     bool active = false; // false: this node draws unclipped (no stencil buffer, too deep)
@@ -227,8 +186,7 @@ void ClippingNode::visitStencil(Renderer* renderer, uint32_t flags)
         return;
     }
     if (!_alphaTestState) {
-        ShaderProgram* program = alphaTestProgram();
-        _alphaTestState = program ? ProgramState::create(program) : nullptr;
+        _alphaTestState = ProgramState::create(ShaderProgram::getBuiltin(BuiltinProgram::AlphaTest));
         if (_alphaTestState) _alphaTestState->retain();
     }
     ProgramState* alphaTest = _alphaTestState;
