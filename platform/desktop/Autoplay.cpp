@@ -4,12 +4,31 @@ namespace desktop {
 
 const char* autoplayScript()
 {
+    // Each screen: arrive, let its entrance play, take a shot, use what it offers, move on.
     return R"(# The built-in play-through.
-wait 0.5
+# Logo and loading, then the home screen.
 expect scene 1
+wait 0.3
 shot 01-logo
-wait 2
-shot 02-after-logo
+wait 3
+expect scene 2
+wait 3
+shot 02-home
+# The music switch, off and on again.
+tap-node Button_music_on
+wait 0.5
+expect setting IS_SOUND_ON false
+shot 03-home-music-off
+tap-node Button_music_off
+wait 0.5
+expect setting IS_SOUND_ON true
+# Start: the car drives off to the patients.
+tap-node Button_start
+wait 0.5
+shot 04-home-start
+wait 3
+expect scene 3
+shot 05-select
 )";
 }
 

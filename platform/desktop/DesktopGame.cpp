@@ -179,7 +179,7 @@ int DesktopGame::run()
     } else {
         status = playWindow();
     }
-    if (_options.stats) std::printf("doctor: %s\n", _stats.report().c_str());
+    if (_options.stats) std::printf("doctor: frame times\n%s\n", _stats.report().c_str());
     shutDown();
     return status;
 }
@@ -234,7 +234,7 @@ void DesktopGame::timedStep(float dt)
     director->stepFrame(dt);
     // The frame counts only once its drawing is done, not merely queued.
     if (_options.stats && view && view->isOpenGLReady()) glFinish();
-    if (_options.stats) _stats.endFrame();
+    if (_options.stats) _stats.endFrame(currentSceneId());
 }
 
 bool DesktopGame::ended()

@@ -1,29 +1,44 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace desktop {
 
-// Frame times of a run: the CPU time the process spent in each frame (stepping and drawing, the
-// renderer's threads included) and the wall-clock time it took.
+// Frame times of a run, overall and per scene: the CPU time the whole process spent in each frame
+// (stepping and drawing, the software rasteriser's threads included), the main thread's share of it
+// (the engine and the game themselves) and the wall-clock time it took.
 class FrameStats {
 public:
     struct Summary {
         size_t frames = 0;
         double medianCpuMs = 0, worstCpuMs = 0;
+        double medianMainMs = 0, worstMainMs = 0;
         double medianWallMs = 0, worstWallMs = 0;
     };
 
     void beginFrame();
-    void endFrame();
+    // `scene` is the scene the frame belonged to (the game's scene id).
+    void endFrame(int scene);
+    // Adds one measured frame directly.
+    void add(int scene, double cpuMs, double mainMs, double wallMs);
+
     Summary summary() const;
-    // "frames N: cpu median X ms, worst Y ms; wall median X ms, worst Y ms".
+    Summary summaryOf(int scene) const;
+    // One line for the whole run, then one per scene:
+    // "all: 300 frames, cpu median X ms, worst Y ms; main thread ...; wall ...".
     std::string report() const;
 
 private:
-    double _cpuStart = 0, _wallStart = 0;
-    std::vector<double> _cpu, _wall;
+    struct Times {
+        std::vector<double> cpu, main, wall;
+    };
+    static Summary summarise(const Times& times);
+
+    double _cpuStart = 0, _mainStart = 0, _wallStart = 0;
+    Times _all;
+    std::map<int, Times> _byScene;
 };
 
 } // namespace desktop
