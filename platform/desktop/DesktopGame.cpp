@@ -198,10 +198,7 @@ int DesktopGame::playScript(const std::string& text, const std::string& name)
         std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), failure.line, failure.message.c_str());
     std::printf("doctor: %s: %d frames, %zu expectation(s) failed\n", name.c_str(), runner.framesRun(),
                 runner.failures().size());
-    if (!_options.shotsDir.empty()) {
-        const bool anyShot = text.find("shot ") != std::string::npos;
-        if (anyShot) std::printf("doctor: shots are in %s\n", _options.shotsDir.c_str());
-    }
+    if (_shotsTaken > 0) std::printf("doctor: %d shot(s) in %s\n", _shotsTaken, _options.shotsDir.c_str());
     return held ? 0 : 1;
 }
 
@@ -359,6 +356,7 @@ bool DesktopGame::saveShot(const std::string& name, std::string& error)
         error = "cannot write \"" + path + "\"";
         return false;
     }
+    ++_shotsTaken;
     return true;
 }
 

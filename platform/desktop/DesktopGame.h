@@ -72,6 +72,7 @@ private:
     // A finger is down (a window's mouse button, or a script's down).
     bool _touching = false;
     double _elapsed = 0;
+    int _shotsTaken = 0;
     WindowGlue _glue;
     std::deque<double> _shakeSamples;
     std::chrono::steady_clock::time_point _nextFrame;
