@@ -3,12 +3,12 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "base/Log.h"
+#include "render/Framebuffer.h"
 #include "render/GLContextState.h"
 
 namespace engine {
@@ -17,16 +17,6 @@ namespace {
 std::string g_lastError;
 // Displays are shared per process: terminate only when the last view goes.
 int g_displayUsers = 0;
-
-bool hasExtension(const char* list, const char* name)
-{
-    if (!list) return false;
-    const size_t length = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
-    }
-    return false;
-}
 
 bool fail(const std::string& why)
 {
@@ -70,7 +60,7 @@ bool EGLHeadlessView::initContext(int width, int height)
 {
     if (width <= 0 || height <= 0) return fail("bad frame size " + std::to_string(width) + "x" + std::to_string(height));
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+    if (!Framebuffer::hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
         return fail("the EGL library has no surfaceless platform (EGL_MESA_platform_surfaceless)");
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -95,7 +85,8 @@ bool EGLHeadlessView::initContext(int width, int height)
     EGLint found = 0;
     if (!eglChooseConfig(display, configAttribs, &config, 1, &found) || found == 0) {
         // Contexts without a config are fine for drawing into our own framebuffer.
-        if (!hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_no_config_context")) {
+        const char* displayExtensions = eglQueryString(display, EGL_EXTENSIONS);
+        if (!Framebuffer::hasExtension(displayExtensions, "EGL_KHR_no_config_context")) {
             destroyContext();
             return fail("no GLES2 config and no EGL_KHR_no_config_context");
         }
@@ -136,23 +127,7 @@ bool EGLHeadlessView::makeFramebuffer(int width, int height)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (hasExtension(extensions, "GL_OES_packed_depth_stencil")) {
-        glGenRenderbuffers(1, &_depthStencil[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil[0]);
-    } else {
-        glGenRenderbuffers(2, _depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil[1]);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    Framebuffer::attachDepthStencil(width, height, _depthStencil);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         char buffer[64];
@@ -247,21 +222,8 @@ void EGLHeadlessView::setFrameSize(float width, float height)
 bool EGLHeadlessView::readFramebuffer(int& width, int& height, std::vector<uint8_t>& rgba)
 {
     if (!_ready) return false;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    rgba.resize(size_t(_width) * size_t(_height) * 4);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     // GL rows run bottom-up; callers want the top row first.
-    const size_t stride = size_t(_width) * 4;
-    std::vector<uint8_t> row(stride);
-    for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom) {
-        std::memcpy(row.data(), &rgba[size_t(top) * stride], stride);
-        std::memcpy(&rgba[size_t(top) * stride], &rgba[size_t(bottom) * stride], stride);
-        std::memcpy(&rgba[size_t(bottom) * stride], row.data(), stride);
-    }
+    Framebuffer::readPixels(_framebuffer, _width, _height, true, rgba);
     width = _width;
     height = _height;
     return true;

@@ -3,12 +3,11 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
-#include <cstring>
-
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventKeyboard.h"
+#include "render/Framebuffer.h"
 #include "render/GLContextState.h"
 
 namespace engine {
@@ -179,17 +178,7 @@ bool SDLWindowView::readFramebuffer(int& width, int& height, std::vector<uint8_t
 {
     if (!_context) return false;
     const int w = int(_frameSize.width), h = int(_frameSize.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    rgba.resize(size_t(w) * size_t(h) * 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    const size_t stride = size_t(w) * 4;
-    std::vector<uint8_t> row(stride);
-    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
-        std::memcpy(row.data(), &rgba[size_t(top) * stride], stride);
-        std::memcpy(&rgba[size_t(top) * stride], &rgba[size_t(bottom) * stride], stride);
-        std::memcpy(&rgba[size_t(bottom) * stride], row.data(), stride);
-    }
+    Framebuffer::readPixels(0, w, h, true, rgba);
     width = w;
     height = h;
     return true;

@@ -1,15 +1,14 @@
 #include "scene/RenderTexture.h"
 
 #include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "render/Framebuffer.h"
 #include "render/GLContextState.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -23,17 +22,6 @@ constexpr int MAX_SIDE = 8192;
 Renderer* currentRenderer()
 {
     return Director::getInstance()->getRenderer();
-}
-
-bool hasExtension(const char* name)
-{
-    const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list) return false;
-    const size_t length = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -105,26 +93,7 @@ bool RenderTexture::ensureFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     GLuint renderbuffers[2] = {0, 0};
-    if (_depthStencil) {
-        if (hasExtension("GL_OES_packed_depth_stencil")) {
-            glGenRenderbuffers(1, renderbuffers);
-            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      renderbuffers[0]);
-        } else {
-            glGenRenderbuffers(2, renderbuffers);
-            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _width, _height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[0]);
-            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, _width, _height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      renderbuffers[1]);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
+    if (_depthStencil) Framebuffer::attachDepthStencil(_width, _height, renderbuffers);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -237,20 +206,13 @@ void RenderTexture::visitNode(Node* node)
 bool RenderTexture::readPixels(Image* into, bool flipToUpright)
 {
     if (!ensureFramebuffer()) return false;
-    std::vector<uint8_t> pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // GL's first row is the bottom one.
+    std::vector<uint8_t> pixels;
+    Framebuffer::readPixels(_framebuffer, _width, _height, flipToUpright, pixels);
     if (_format == PixelFormat::RGB565) {
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     }
-    if (!into->initWithRawRGBA(_width, _height, pixels.data())) return false;
-    // GL's first row is the bottom one.
-    if (flipToUpright) into->flipVertically();
-    return true;
+    return into->initWithRawRGBA(_width, _height, pixels.data());
 }
 
 Image* RenderTexture::newImage(bool flipToUpright)
