@@ -1,3 +1,5 @@
+#include "SmallFrameRenderTest.h"
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "support/GLRenderTest.h"
 
 using engine::BlendFunc;
 using engine::Director;
@@ -22,16 +23,8 @@ using engine::Sprite;
 
 namespace {
 
-class BatchingTest : public testsupport::GLRenderTest {
+class BatchingTest : public rendertest::SmallFrameRenderTest {
 protected:
-    Options options() const override
-    {
-        Options opts;
-        opts.frameSize = opts.designSize = engine::Size(64.f, 64.f);
-        opts.searchPaths = {fixturesDir() + "/render/"};
-        opts.runScene = false; // each test runs its own scene
-        return opts;
-    }
     Scene* startScene()
     {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");

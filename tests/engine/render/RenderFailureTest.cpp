@@ -1,3 +1,5 @@
+#include "SmallFrameRenderTest.h"
+
 #include "core/Director.h"
 #include "platform/EGLHeadlessView.h"
 #include "render/Image.h"
@@ -7,7 +9,6 @@
 #include "render/Texture2D.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "support/GLRenderTest.h"
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -23,16 +24,8 @@ using testsupport::Rgba;
 
 namespace {
 
-class RenderFailureTest : public testsupport::GLRenderTest {
+class RenderFailureTest : public rendertest::SmallFrameRenderTest {
 protected:
-    Options options() const override
-    {
-        Options opts;
-        opts.frameSize = opts.designSize = engine::Size(64.f, 64.f);
-        opts.searchPaths = {fixturesDir() + "/render/"};
-        opts.runScene = false; // each test runs its own scene
-        return opts;
-    }
     // A full-frame sprite of the top-left 8x8 of the sheet ("plain.png": cyan over orange).
     Sprite* showPlain(Scene* scene)
     {

@@ -1,3 +1,5 @@
+#include "SmallFrameRenderTest.h"
+
 #include <stdexcept>
 
 #include "core/Director.h"
@@ -8,7 +10,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "support/GLRenderTest.h"
 #include "support/GoldenImage.h"
 
 using engine::Color3B;
@@ -34,17 +35,8 @@ Rgba at(const engine::Image* frame, int x, int yUp)
     return pixel(frame, x, frame ? frame->getHeight() - 1 - yUp : 0);
 }
 
-class SpriteGoldenTest : public testsupport::GLRenderTest {
+class SpriteGoldenTest : public rendertest::SmallFrameRenderTest {
 protected:
-    Options options() const override
-    {
-        Options opts;
-        opts.frameSize = opts.designSize = engine::Size(64.f, 64.f);
-        opts.searchPaths = {fixturesDir() + "/render/"};
-        opts.runScene = false; // each test runs its own scene
-        return opts;
-    }
-
     Scene* makeScene(const Color4B& background)
     {
         // Nearest filtering keeps scaled-up texels crisp, so edges can be checked exactly.
