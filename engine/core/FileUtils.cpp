@@ -1,6 +1,7 @@
 #include "core/FileUtils.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,7 +122,14 @@ const std::vector<std::string>& FileUtils::getSearchPaths() const
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path)
 {
-    _resourceRoot = withTrailingSlash(path);
+    // Anchored once, at the working directory of the moment: search paths are resolved under the
+    // root, and a root that stayed relative would be applied to them twice.
+    std::string root = path;
+    if (!root.empty() && !isAbsolute(root)) {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd)) root = withTrailingSlash(cwd) + root;
+    }
+    _resourceRoot = withTrailingSlash(root);
 }
 
 std::string FileUtils::underResourceRoot(const std::string& path) const

@@ -1,6 +1,7 @@
 #include "render/SpriteFrameCache.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "base/Log.h"
 #include "base/PlistParser.h"
@@ -268,6 +269,18 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
         } else {
             ++it;
         }
+    }
+    // A sheet counts as loaded only while all its frames are here: otherwise loading it again
+    // would do nothing and the dropped frames would stay missing.
+    for (auto sheet = _sheets.begin(); sheet != _sheets.end();) {
+        bool complete = true;
+        for (const std::string& name : sheet->second.frames) {
+            if (!_frames.count(name)) {
+                complete = false;
+                break;
+            }
+        }
+        sheet = complete ? std::next(sheet) : _sheets.erase(sheet);
     }
 }
 

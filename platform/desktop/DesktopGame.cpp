@@ -12,7 +12,7 @@
 #include "App/Morvel.h"
 #include "Autoplay.h"
 #include "GUI/UIManager.h"
-#include "NodeLookup.h"
+#include "scene/NodeSearch.h"
 #include "ReplayRunner.h"
 #include "ReplayScript.h"
 #include "audio/AudioEngine.h"
@@ -318,7 +318,7 @@ void DesktopGame::accelerate(double x, double y, double z)
 
 bool DesktopGame::findNode(const std::string& name, engine::Vec2& centre)
 {
-    engine::Node* node = findNodeByName(engine::Director::getInstance()->getRunningScene(), name);
+    engine::Node* node = engine::findFrontMostNodeByName(engine::Director::getInstance()->getRunningScene(), name);
     if (!node) return false;
     const engine::Size& size = node->getContentSize();
     centre = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));

@@ -10,6 +10,7 @@
 #include "core/SettingsStore.h"
 #include "platform/NullGLView.h"
 #include "scene/Node.h"
+#include "scene/NodeSearch.h"
 #include "scene/Scene.h"
 
 namespace testsupport {
@@ -175,34 +176,9 @@ void HeadlessTest::shake()
     }
 }
 
-namespace {
-
-// Walks in drawing order, remembering the last match and the last match with a visible ancestry.
-void search(engine::Node* node, const std::string& name, bool visible, engine::Node*& lastVisible,
-            engine::Node*& lastAny)
-{
-    visible = visible && node->isVisible();
-    node->sortAllChildren();
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        search(children[i], name, visible, lastVisible, lastAny);
-    if (node->getName() == name) {
-        lastAny = node;
-        if (visible) lastVisible = node;
-    }
-    for (; i < children.size(); ++i) search(children[i], name, visible, lastVisible, lastAny);
-}
-
-} // namespace
-
 engine::Node* findByName(engine::Node* root, const std::string& name)
 {
-    if (!root || name.empty()) return nullptr;
-    engine::Node* lastVisible = nullptr;
-    engine::Node* lastAny = nullptr;
-    search(root, name, true, lastVisible, lastAny);
-    return lastVisible ? lastVisible : lastAny;
+    return engine::findFrontMostNodeByName(root, name);
 }
 
 } // namespace testsupport

@@ -1,3 +1,6 @@
+#include <climits>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/FileUtils.h"
@@ -165,4 +168,20 @@ TEST_F(FileUtilsTest, WithoutSearchPathsNamesResolveUnderTheResourceRoot)
     files->setDefaultResourceRootPath(dir.file("second"));
     EXPECT_EQ(files->fullPathForFilename("Config/shared.json"), dir.file("second/Config/shared.json"));
     EXPECT_EQ(files->getStringFromFile("Config/only-second.json"), "only second");
+}
+
+TEST_F(FileUtilsTest, ARelativeResourceRootIsAnchoredAtTheWorkingDirectory)
+{
+    // `doctor --assets build/assets` from the project root: the root must not be applied to itself
+    // when it is also the first search path.
+    char previous[PATH_MAX];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(dir.file("").c_str()), 0);
+    files->setDefaultResourceRootPath("second");
+    files->setSearchPaths({files->getDefaultResourceRootPath(), "Config"});
+    const std::string found = files->fullPathForFilename("only-second.json");
+    ASSERT_EQ(::chdir(previous), 0);
+
+    EXPECT_EQ(found, dir.file("second/Config/only-second.json"));
+    EXPECT_EQ(files->getDefaultResourceRootPath(), dir.file("second/"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/Image.h"
 #include "render/SpriteFrame.h"
@@ -155,4 +156,27 @@ TEST_F(SpriteFrameCacheTest, BadFrameEntriesAreSkippedOneByOne)
         EXPECT_TRUE(log.containsError({bad, "malformed"})) << bad;
     for (const char* bad : {"outside.png", "rotated-out.png", "empty.png"})
         EXPECT_TRUE(log.containsError({bad, "outside its 64x32 texture"})) << bad;
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetWhoseUnusedFramesWereDroppedLoadsAgain)
+{
+    write("sheets/two.plist",
+          sheet("<key>a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string></dict>"
+                "<key>b.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string></dict>",
+                "<key>format</key><integer>2</integer><key>textureFileName</key><string>page.png</string>"));
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile("sheets/two.plist");
+    SpriteFrame* held = cache->getSpriteFrameByName("a.png");
+    ASSERT_NE(held, nullptr);
+    held->retain(); // a sprite still shows "a.png"
+    engine::AutoreleasePool::getInstance().clear(); // a frame has passed
+
+    cache->removeUnusedSpriteFrames();
+    EXPECT_EQ(cache->getSpriteFrameByName("b.png"), nullptr);
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("sheets/two.plist"));
+
+    cache->addSpriteFramesWithFile("sheets/two.plist");
+    EXPECT_NE(cache->getSpriteFrameByName("b.png"), nullptr);
+    EXPECT_NE(cache->getSpriteFrameByName("a.png"), nullptr);
+    held->release();
 }

@@ -1,18 +1,17 @@
-#include "NodeLookup.h"
+#include "scene/NodeSearch.h"
 
 #include "scene/Node.h"
 
-namespace desktop {
+namespace engine {
 namespace {
 
-void search(engine::Node* node, const std::string& name, bool visible, engine::Node*& lastVisible,
-            engine::Node*& lastAny)
+// Walks in drawing order, remembering the last match and the last match with a visible ancestry.
+void search(Node* node, const std::string& name, bool visible, Node*& lastVisible, Node*& lastAny)
 {
     visible = visible && node->isVisible();
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t i = 0;
-    // Children below zero are drawn before their parent, the rest after it.
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         search(children[i], name, visible, lastVisible, lastAny);
     if (node->getName() == name) {
@@ -24,13 +23,13 @@ void search(engine::Node* node, const std::string& name, bool visible, engine::N
 
 } // namespace
 
-engine::Node* findNodeByName(engine::Node* root, const std::string& name)
+Node* findFrontMostNodeByName(Node* root, const std::string& name)
 {
     if (!root || name.empty()) return nullptr;
-    engine::Node* lastVisible = nullptr;
-    engine::Node* lastAny = nullptr;
+    Node* lastVisible = nullptr;
+    Node* lastAny = nullptr;
     search(root, name, true, lastVisible, lastAny);
     return lastVisible ? lastVisible : lastAny;
 }
 
-} // namespace desktop
+} // namespace engine

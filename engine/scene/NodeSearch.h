@@ -3,14 +3,12 @@
 #include <string>
 
 namespace engine {
-class Node;
-}
 
-namespace desktop {
+class Node;
 
 // Deep search below `root` (root included) in drawing order. When several nodes share the name, the
 // front-most visible one is meant: the one drawn last among those whose whole ancestry is visible,
-// else the one drawn last at all.
-engine::Node* findNodeByName(engine::Node* root, const std::string& name);
+// else the one drawn last at all. This is what a finger aiming at a name would hit.
+Node* findFrontMostNodeByName(Node* root, const std::string& name);
 
-} // namespace desktop
+} // namespace engine
