@@ -16,6 +16,8 @@
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/NotificationCenter.h"
+#include "render/ProgramState.h"
+#include "render/ShaderProgram.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Scene.h"
@@ -36,6 +38,9 @@ Morvel::~Morvel()
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Director::destroyInstance();
+    // The shared states hold the built-in programs, so they go before the program cache.
+    engine::ProgramState::purgeDefaults();
+    engine::ShaderProgram::purgeCache();
     engine::FileUtils::destroyInstance();
     engine::NotificationCenter::destroyInstance();
 }

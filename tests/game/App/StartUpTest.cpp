@@ -20,6 +20,8 @@
 #include "game/GameTestUtil.h"
 #include "platform/GLView.h"
 #include "platform/NullGLView.h"
+#include "render/ProgramState.h"
+#include "render/ShaderProgram.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -198,8 +200,17 @@ TEST_F(StartUpTest, DestroyingTheApplicationTearsTheGameDown)
     EntityMgr::getInstance()->createPlayer();
     ConfigDataCenter::getInstance()->item();
     ASSERT_TRUE(JsonReader::getInstance()->isCached("Config/Item.json"));
+    // Held here as well, so the shader cache letting go shows in the counts.
+    engine::ProgramState* sharedState = engine::ProgramState::getDefault(engine::BuiltinProgram::Color);
+    engine::ShaderProgram* builtin = engine::ShaderProgram::getBuiltin(engine::BuiltinProgram::Sprite);
+    sharedState->retain();
+    builtin->retain();
 
     engine::Application::destroyInstance();
+    EXPECT_EQ(1u, sharedState->getReferenceCount()) << "the shared program states were released";
+    EXPECT_EQ(1u, builtin->getReferenceCount()) << "the shader cache was released";
+    sharedState->release();
+    builtin->release();
     EXPECT_FALSE(Morvel::hasInstance());
     EXPECT_FALSE(EntityMgr::hasInstance());
     EXPECT_FALSE(ConfigDataCenter::hasInstance());
