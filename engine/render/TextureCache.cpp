@@ -74,13 +74,7 @@ Texture2D* TextureCache::addImage(const std::string& filename)
 
     Image* image = Image::createWithFile(filename);
     if (!image) return nullptr; // Image logged why
-    auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
-        texture->release();
-        return nullptr;
-    }
-    _textures.emplace(key, texture);
-    return texture;
+    return addImage(image, key);
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
