@@ -29,6 +29,9 @@ class SpriteFrameCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Frames and pictures other tests left behind would count here.
+        SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
         _saved = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({_dir.path()});
         std::vector<uint8_t> rgba(64 * 32 * 4, 255);
