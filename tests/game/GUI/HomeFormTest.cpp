@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
 #include "game/GUI/FrontScreenTest.h"
+#include "scene/ColorLayer.h"
 #include "scene/Sprite.h"
 #include "support/LogCapture.h"
 #include "ui/Widget.h"
@@ -216,6 +218,121 @@ TEST_F(TallHomeFormTest, IconAdvertisementGoesWhereTheDevButtonIsLaidOut)
     EXPECT_EQ(calls[0].args, expected);
     EXPECT_FALSE(shown(widget("Button_dev"))) << "the dev button only marks the place";
 }
+
+// The screen built on screens of other shapes: what the layout places is stretched by the design
+// factors where the screen says so, and the pictures and armatures follow the window.
+struct ScreenShape {
+    const char* name;
+    engine::Size frame;
+};
+
+// Test names, not bytes, in failure messages.
+void PrintTo(const ScreenShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class HomeShapeTest : public HomeFormTest, public testing::WithParamInterface<ScreenShape> {
+protected:
+    engine::Size frameSize() const override { return GetParam().frame; }
+};
+
+TEST_P(HomeShapeTest, TheScreenIsLaidOutForTheDesignSize)
+{
+    openHome();
+    HomeForm* form = homeForm();
+    ASSERT_NE(form, nullptr);
+    const float W = DESIGN_W, H = DESIGN_H;
+
+    rapidjson::Document layout;
+    layout.Parse(engine::FileUtils::getInstance()->getStringFromFile("UI_Home.json").c_str());
+    ASSERT_FALSE(layout.HasParseError());
+    const auto laidOut = [&layout](const std::string& name) {
+        for (const rapidjson::Value& child : layout["root"]["children"].GetArray())
+            if (name == child["name"].GetString())
+                return engine::Vec2(child["position"][0].GetFloat(), child["position"][1].GetFloat());
+        ADD_FAILURE() << name << " is not in the layout";
+        return engine::Vec2();
+    };
+
+    const struct {
+        const char* widget;
+        bool stretched;
+    } buttons[] = {
+        {"Button_start", true},    {"Button_share", false},    {"Button_parents", true},
+        {"Button_music_on", true}, {"Button_music_off", true}, {"Button_more", true},
+        {"Button_rate", false},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.widget);
+        const engine::Vec2 at = laidOut(b.widget);
+        const engine::Vec2 expected = b.stretched ? engine::Vec2(at.x * SCALE_W, at.y * SCALE_H) : at;
+        EXPECT_EQ(testsupport::findByName(form, b.widget)->getPosition(), expected);
+    }
+    engine::Node* grass = testsupport::findByName(form, "Image_grass");
+    EXPECT_EQ(grass->getPosition(), engine::Vec2(W / 2.f, laidOut("Image_grass").y));
+    EXPECT_FLOAT_EQ(grass->getScaleX(), SCALE_W);
+
+    // The title is already on its way in, so only its height is fixed.
+    const struct {
+        const char* picture;
+        engine::Vec2 at;
+        bool fixedX;
+    } pictures[] = {
+        {"home_bg.png", {W / 2.f, H / 2.f}, true},
+        {"home_text.png", {0.f, 0.665f * H}, false},
+        {"home_mask.png", {W / 2.f, H / 2.f}, true},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.picture);
+        engine::Node* picture = testsupport::findByName(form, p.picture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getParent(), form);
+        EXPECT_EQ(picture->getLocalZOrder(), 0);
+        if (p.fixedX) {
+            EXPECT_FLOAT_EQ(picture->getPositionX(), p.at.x);
+        }
+        EXPECT_FLOAT_EQ(picture->getPositionY(), p.at.y);
+        EXPECT_FLOAT_EQ(picture->getScaleX(), SCALE_W);
+        EXPECT_FLOAT_EQ(picture->getScaleY(), SCALE_H);
+    }
+
+    // The armatures by place and layer: the car at the right edge, the start animation where the
+    // start button now stands, the decoration over the layout.
+    ASSERT_NE(form->carArmature, nullptr);
+    ASSERT_NE(form->startArmature, nullptr);
+    EXPECT_EQ(form->carArmature->getPosition(), engine::Vec2(W, 0.25f * H));
+    EXPECT_EQ(form->carArmature->getLocalZOrder(), 0);
+    EXPECT_EQ(form->startArmature->getPosition(), widget("Button_start")->getPosition());
+    EXPECT_EQ(form->startArmature->getLocalZOrder(), 0);
+    std::vector<engine::Node*> decorations;
+    const engine::ColorLayer* strip = nullptr;
+    for (engine::Node* child : form->getChildren()) {
+        auto* armature = dynamic_cast<engine::Armature*>(child);
+        if (armature && armature != form->carArmature && armature != form->startArmature)
+            decorations.push_back(armature);
+        if (auto* layer = dynamic_cast<engine::ColorLayer*>(child)) strip = layer;
+    }
+    ASSERT_EQ(decorations.size(), 1u);
+    EXPECT_EQ(decorations[0]->getPosition(), engine::Vec2(0.5f * W, 0.8f * H));
+    EXPECT_EQ(decorations[0]->getLocalZOrder(), 2);
+    EXPECT_EQ(widget("Button_start")->getParent()->getLocalZOrder(), 1) << "the layout's root";
+
+    // The white strip behind the host's banner, which takes no room.
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getLocalZOrder(), 10);
+    EXPECT_EQ(strip->getPosition(), engine::Vec2(0.f, 0.f));
+    EXPECT_EQ(strip->getContentSize(), engine::Size(W, 0.f));
+}
+
+const ScreenShape kScreenShapes[] = {
+    {"Reference", {640.f, 960.f}},
+    {"TallPhone", {720.f, 1280.f}},
+    {"Tablet", {1536.f, 2048.f}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, HomeShapeTest, testing::ValuesIn(kScreenShapes),
+                         [](const testing::TestParamInfo<ScreenShape>& param) { return param.param.name; });
 
 TEST_F(HomeFormTest, CarBrakesThenIdlesWithTheLoopingEngineNoise)
 {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "App/DesignResolution.h"
 #include "App/Morvel.h"
 #include "Entity/EntityMgr.h"
 #include "GUI/HomeScene.h"
@@ -159,5 +161,47 @@ TEST_F(LogoFormTest, LogoAndLoadingAnimationAreOnScreenBeforeTheFirstSheet)
     advance(1.5f);
     EXPECT_TRUE(loading->getAnimation()->isPlaying());
 }
+
+// Any screen shape: the logo is stretched by the design factors over the whole window and the
+// loading animation keeps its place relative to the window.
+struct LogoShape {
+    const char* name;
+    engine::Size frame;
+};
+
+// Test names, not bytes, in failure messages.
+void PrintTo(const LogoShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class LogoShapeTest : public LogoFormTest, public testing::WithParamInterface<LogoShape> {
+protected:
+    engine::Size frameSize() const override { return GetParam().frame; }
+};
+
+TEST_P(LogoShapeTest, TheLogoIsStretchedToTheWindowAndTheAnimationFollowsIt)
+{
+    switchTo(SCENE_ID_LOGO);
+    const float W = DESIGN_W, H = DESIGN_H;
+    auto* logo = dynamic_cast<engine::Sprite*>(node("Image_logo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getPosition(), engine::Vec2(W / 2.f, H / 2.f));
+    EXPECT_FLOAT_EQ(logo->getScaleX(), SCALE_W);
+    EXPECT_FLOAT_EQ(logo->getScaleY(), SCALE_H);
+    EXPECT_EQ(logo->getLocalZOrder(), 0);
+    auto* loading = dynamic_cast<engine::Armature*>(node("LoadAnimation"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getPosition(), engine::Vec2(0.5f * W, 0.28f * H));
+    EXPECT_EQ(loading->getLocalZOrder(), 2);
+}
+
+const LogoShape kLogoShapes[] = {
+    {"TallPhone", {720.f, 1280.f}},
+    {"Tablet", {1536.f, 2048.f}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LogoShapeTest, testing::ValuesIn(kLogoShapes),
+                         [](const testing::TestParamInfo<LogoShape>& param) { return param.param.name; });
 
 } // namespace
