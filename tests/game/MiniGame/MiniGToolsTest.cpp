@@ -177,8 +177,9 @@ TEST_F(MiniGToolsTest, FrameAnimationsTakeTheNumberedFramesBelowTheCount)
     engine::SpriteFrameCache* sheets = engine::SpriteFrameCache::getInstance();
     const auto addFrames = [sheets](const std::string& prefix, std::vector<int> numbers) {
         for (int n : numbers) {
-            sheets->addSpriteFrame(engine::SpriteFrame::create(fixturesDir() + "/render/sheet.png", engine::Rect(0, 0, 4, 4)),
-                                   prefix + (n < 10 ? "0" : "") + std::to_string(n) + ".png");
+            sheets->addSpriteFrame(
+                engine::SpriteFrame::create(fixturesDir() + "/render/sheet.png", engine::Rect(0, 0, 4, 4)),
+                prefix + (n < 10 ? "0" : "") + std::to_string(n) + ".png");
         }
     };
     addFrames("fish", {1, 2, 3, 4, 5});
@@ -293,6 +294,31 @@ TEST_F(MiniGToolsTest, SoundsPlayOnlyWhileTheSwitchSaysSo)
     log.clear();
     EXPECT_EQ(tools()->playEffect(static_cast<EFFECT_MUSIC>(22)), 0u);
     EXPECT_TRUE(log.containsError({"MiniGTools", "22"}));
+}
+
+TEST_F(MiniGToolsTest, StoppingTheMusicReleasesItsDataOnlyWhenAsked)
+{
+    writeSounds();
+    AudioEngine* audio = AudioEngine::getInstance();
+    tools()->soundEnabledHook = [] { return true; };
+    const struct {
+        const char* what;
+        std::function<void()> stop;
+        bool keptLoaded;
+    } cases[] = {
+        {"stopBgMusic(false)", [this] { tools()->stopBgMusic(false); }, true},
+        {"stopBgMusic(true)", [this] { tools()->stopBgMusic(true); }, false},
+        {"stopAllSound", [this] { tools()->stopAllSound(); }, true},
+    };
+    const std::string track = musicDatas[EFFECT_MUSIC_FISHBG].oggPath;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tools()->playBgMusic(EFFECT_MUSIC_FISHBG, true);
+        ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+        c.stop();
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+        EXPECT_EQ(audio->isBackgroundMusicLoaded(track), c.keptLoaded);
+    }
 }
 
 TEST_F(MiniGToolsTest, PreloadingFollowsTheMusicFlagAndUnloadingDropsOnlyEffects)
