@@ -56,11 +56,12 @@ std::string goldenPath(const std::string& name)
     }
     if (mismatches == 0) return ::testing::AssertionSuccess();
 
-    std::string actualName = name;
-    for (char& ch : actualName) {
+    // Next to the other test output, never in the source tree.
+    std::string flat = name;
+    for (char& ch : flat) {
         if (ch == '/') ch = '_';
     }
-    actualName += ".actual.png";
+    const std::string actualName = ::testing::TempDir() + flat + ".actual.png";
     picture->saveToFile(actualName, true);
     return ::testing::AssertionFailure()
            << name << ": " << mismatches << " pixel(s) differ by more than " << tolerance << " (worst "
