@@ -230,8 +230,6 @@ void LayoutWriter::writeAll(PackWriter& pack)
     {
         Widget r = root(false);
         const double ox = 585, oy = 905;
-        r.add(button("Button_open", "menu_open.png", ox, oy));
-        r.add(hidden(button("Button_close", "menu_close.png", ox, oy)));
         for (auto [n, f] : {std::pair{"Button_home", "menu_home.png"}, {"Button_sound_off", "menu_sound_off.png"},
                             {"Button_sound_on", "menu_sound_on.png"}, {"Button_more", "menu_more.png"},
                             {"Button_camera", "menu_camera.png"}})
@@ -244,6 +242,9 @@ void LayoutWriter::writeAll(PackWriter& pack)
         r.add(hidden(button("Button_right", "menu_right.png", ox, oy - 90)));
         r.add(hidden(button("Button_left", "menu_left.png", ox - 90, oy)));
         r.add(hidden(button("Button_dev", "menu_dev.png", ox - 100, oy)));
+        // Last, so they are drawn in front of the folded buttons resting under them.
+        r.add(button("Button_open", "menu_open.png", ox, oy));
+        r.add(hidden(button("Button_close", "menu_close.png", ox, oy)));
         write(pack, "UI/UI_Menu.json", r);
     }
     {
