@@ -300,6 +300,15 @@ TEST_F(FormEffectTest, WhatStopsTheNodesRunningActions)
         {"FadeInNode", [](Node* n) { Form::FadeInNode(n, false, 0.2f); }, false},
         {"NodeOut", [](Node* n) { Form::NodeOut(n, Vec2(5.f, 5.f)); }, false},
         {"NodeElasticAppear", [](Node* n) { Form::NodeElasticAppear(n); }, false},
+        {"NodeElasticDisAppear", [](Node* n) { Form::NodeElasticDisAppear(n); }, false},
+        {"BulgeNode (x, y)", [](Node* n) { Form::BulgeNode(n, Vec2(0.f, 0.5f), Vec2(1.f, 1.f)); }, false},
+        {"BulgeNodeReverse", [](Node* n) { Form::BulgeNodeReverse(n, 0.f, 1.f); }, false},
+        {"JeteNode3", [](Node* n) { Form::JeteNode3(n, 10.f, 0.2f, false, 0.f); }, false},
+        {"FadeOutNode", [](Node* n) { Form::FadeOutNode(n, 0.5f); }, false},
+        {"MoveTo", [](Node* n) { Form::MoveTo(n, Vec2(5.f, 5.f), 0.f); }, false},
+        {"MoveTo2", [](Node* n) { Form::MoveTo2(n, Vec2(5.f, 5.f), 0.f); }, false},
+        {"MoveTo3", [](Node* n) { Form::MoveTo3(n, Vec2(5.f, 5.f), 0.f); }, false},
+        {"RotateScaleIn", [](Node* n) { Form::RotateScaleIn(n); }, false},
     };
     for (const Case& c : cases) {
         Node* node = Node::create();
@@ -451,6 +460,30 @@ TEST_F(BackKeyTest, EveryLiveFormOnStageHearsTheKey)
     home->removeFromParent();
     pressBack();
     EXPECT_EQ(hostCallCount("ExitAD"), 0) << "a form that is gone hears nothing";
+}
+
+// ---- Going home from a message box -------------------------------------------------------------
+
+class HomeAnswerTest : public GuiTest {};
+
+TEST_F(HomeAnswerTest, OnlyYesSwitchesToTheHomeScene)
+{
+    struct Case {
+        MBCLICK_TYPE result;
+        ESceneID sceneAfter;
+    };
+    // Yes last: it leaves the treatment scene.
+    const Case cases[] = {
+        {MBCLICK_NO, SCENE_ID_GAME},
+        {static_cast<MBCLICK_TYPE>(7), SCENE_ID_GAME},
+        {MBCLICK_YES, SCENE_ID_HOME},
+    };
+    ProbeForm* form = UIFactory::getInstance()->showForm<ProbeForm>(WINDOW_ID_DRAW, WINDOW_ID_DRAW);
+    scene()->addChild(form);
+    for (const Case& c : cases) {
+        form->onHomeBtnCallBack(c.result, nullptr);
+        EXPECT_EQ(Morvel::getInstance()->currentSceneId, c.sceneAfter) << "answer " << int(c.result);
+    }
 }
 
 // ---- Registry and factory -----------------------------------------------------------------------

@@ -109,6 +109,41 @@ TEST_F(MenuControlTest, FoldedOnlyTheOpenButtonShows)
     EXPECT_EQ(hostCalls(), std::vector<std::string>{"showBannerAD"});
 }
 
+TEST_F(MenuControlTest, FoldedPositionsFollowTheScreensScale)
+{
+    // The arrows hang one own height under the scaled open button and the left and dev buttons sit
+    // beside it, so their other coordinate comes from the open button, not from the layout.
+    SCALE_W = 1.5f;
+    SCALE_H = 1.25f;
+    MenuControl* wide = MenuControl::create();
+    ASSERT_NE(wide, nullptr);
+    screen->addChild(wide);
+    const Vec2 open(kOpenX * 1.5f, kOpenY * 1.25f);
+    struct Case {
+        const char* name;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        {"Button_open", open},
+        {"Button_close", open},
+        {"Button_home", open},
+        {"Button_sound_off", open},
+        {"Button_sound_on", open},
+        {"Button_more", open},
+        {"Button_camera", open},
+        {"Button_next", {open.x, open.y - kSize}},
+        {"Button_right", {open.x, open.y - kSize}},
+        {"Button_left", {open.x - kSize, open.y}},
+        {"Button_dev", {open.x - kSize - 10.f, open.y}},
+    };
+    for (const Case& c : cases) {
+        engine::Node* b = testsupport::findByName(wide, c.name);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_NEAR(b->getPositionX(), c.position.x, 0.01f) << c.name;
+        EXPECT_NEAR(b->getPositionY(), c.position.y, 0.01f) << c.name;
+    }
+}
+
 TEST_F(MenuControlTest, TheNextArrowsWaveTheirAnimation)
 {
     for (const char* name : {"Button_next", "Button_right"}) {

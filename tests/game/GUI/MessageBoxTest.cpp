@@ -327,6 +327,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxNativeAdTest,
                                            NativeAdCase{true, false, false, true, false},
                                            NativeAdCase{false, true, false, true, false}));
 
+TEST_F(MessageBoxTest, ThePanelFollowsTheScreensScale)
+{
+    // The yes box scales only its panel's x; the yes/no box scales x and y.
+    struct Case {
+        MT_TYPE type;
+        engine::Vec2 panel;
+    };
+    const Case cases[] = {
+        {MT_YES, {320.f * 1.5f, 480.f}},
+        {MT_YESNO, {320.f * 1.5f, 480.f * 1.25f}},
+    };
+    SCALE_W = 1.5f;
+    SCALE_H = 1.25f;
+    EntityMgr::getInstance()->getPlayer()->dialogPopAdEnabled = false;
+    for (const Case& c : cases) {
+        showMessageBox("scaled", AlertHandler(), c.type);
+        engine::Widget* panel = in(boxes().back(), "Image_1");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getPosition(), c.panel) << "type " << c.type;
+    }
+}
+
 TEST_F(MessageBoxTest, ABoxClosedBeforeItsAdvertisementAsksForNone)
 {
     hostAnswers("isNativeLoaded", true);
