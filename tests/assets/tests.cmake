@@ -37,7 +37,13 @@ if(TARGET assetcheck)
     "tool_in_wrong_slot|Config/Role.json|{12,0,1,7,8,4,6,9,2,5,14,15}|{12,0,1,7,8,4,6,9,2,5,15,14}|tool 14 must stand in slot 10"
     "malformed_layout|UI/UI_Game.json|\"version\": 1,|\"version\": 1,,|UI_Game.json: malformed JSON"
     "malformed_sheet|Picture/tools.plist|</plist>|</plisst>|Picture/tools.plist:"
-    "missing_skeleton_event|spine/goodjob.json|\"effect_star2\": {}|\"effect_sparkle\": {}|spine/goodjob.json:")
+    "missing_skeleton_event|spine/goodjob.json|\"effect_star2\": {}|\"effect_sparkle\": {}|spine/goodjob.json:"
+    "wrong_picker_tag|UI/UI_Band_Aid.json|\"tag\": 8|\"tag\": 9|widget Image_Band_Aid/Button_09 has the tag 9, the game needs 8"
+    "missing_tool_frame_event|Ani/Tools/Tools.ExportJson|\"zhen_tip\"|\"zhen_top\"|tool 22's armature lacks the frame event zhen_tip"
+    "spot_off_the_patient|Config/Monster0.json|{0,195}|{0,495}|spot 0 of kind 0: position {0,495} is off the patient"
+    "spot_out_of_reach|Config/Item.json|{20,40,600,860}|{20,40,100,100}|outside tool 0's MoveRange"
+    "too_many_ointment_layers|Config/Monster0.json|\"DoneNum\": 4|\"DoneNum\": 5|the ointment layers allow DoneNum 1 to 4, it has 5"
+    "expression_of_another_patient|Config/Role.json|{100,101,102,103,104}|{100,111,102,103,104}|expression 1 \\(animation 111\\) is not a movement of the patient's armature Role0")
   foreach(entry ${broken_packs})
     split_row("${entry}" name file from to expect)
     add_test(NAME assets.checker_reports_${name}

@@ -63,6 +63,31 @@ const rapidjson::Value* findBelow(const rapidjson::Value& node, const std::strin
     return nullptr;
 }
 
+// Follows a widget path ("a/b/c") from the root; null when a step is missing.
+const rapidjson::Value* findPath(const rapidjson::Value& root, const std::string& path)
+{
+    const rapidjson::Value* node = &root;
+    size_t start = 0;
+    while (node)
+    {
+        size_t slash = path.find('/', start);
+        node = findBelow(*node, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return node;
+}
+
+// "{a,b,...}" as floats, for positions and rectangles.
+std::vector<double> numberList(const std::string& text)
+{
+    std::vector<double> out;
+    for (int v : idList(text))
+        out.push_back(v);
+    return out;
+}
+
 void collectPictures(const rapidjson::Value& node, std::vector<std::pair<std::string, std::string>>& out)
 {
     for (const char* key : {"image", "normal", "pressed", "disabled", "backgroundImage", "charMap"})
@@ -180,25 +205,24 @@ void PackChecker::checkLayouts()
         }
         for (const auto& [widgetPath, kind] : layout.second)
         {
-            const rapidjson::Value* node = root;
-            size_t start = 0;
-            std::string shown;
-            while (node && start <= widgetPath.size())
-            {
-                size_t slash = widgetPath.find('/', start);
-                std::string part = widgetPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                node = findBelow(*node, part);
-                shown = part;
-                if (slash == std::string::npos)
-                    break;
-                start = slash + 1;
-            }
+            const rapidjson::Value* node = findPath(*root, widgetPath);
             if (!node)
                 problem(layout.first + ": missing widget " + widgetPath + " (" + kind + ")");
             else if (stringMember(*node, "type") != kind)
                 problem(layout.first + ": widget " + widgetPath + " is a " + stringMember(*node, "type") + ", the game needs a " +
                         kind);
         }
+        // Screens that take an index from a widget's tag need the tags the layout promises.
+        if (const rapidjson::Value* tags = member(manifest_.document(), "widgetTags"))
+            if (const rapidjson::Value* own = member(*tags, layout.first.c_str()))
+                for (const auto& t : own->GetObject())
+                {
+                    const rapidjson::Value* node = findPath(*root, t.name.GetString());
+                    if (node && intMember(*node, "tag", -1) != t.value.GetInt())
+                        problem(layout.first + ": widget " + t.name.GetString() + " has the tag " +
+                                std::to_string(intMember(*node, "tag", -1)) + ", the game needs " +
+                                std::to_string(t.value.GetInt()));
+                }
         std::vector<std::pair<std::string, std::string>> pictures;
         collectPictures(*root, pictures);
         for (const auto& [name, source] : pictures)
@@ -347,6 +371,15 @@ void PackChecker::checkAnimations()
                         if (found->movementIndex(m.GetString()) < 0)
                             problem(std::string(f.name.GetString()) + ": armature " + found->name + " lacks the movement " +
                                     m.GetString());
+                if (const rapidjson::Value* completing = member(a.value, "completingIndices"))
+                    for (const auto& i : completing->GetArray())
+                    {
+                        size_t index = static_cast<size_t>(i.GetInt());
+                        if (index < found->movements.size() && found->movements[index].loop)
+                            problem(std::string(f.name.GetString()) + ": armature " + found->name + " movement " +
+                                    std::to_string(index) + " (" + found->movements[index].name +
+                                    ") loops, but the game waits for it to complete");
+                    }
                 int count = intMember(a.value, "movementCount", 0);
                 if (static_cast<int>(found->movements.size()) < count)
                     problem(std::string(f.name.GetString()) + ": armature " + found->name + " has " +
@@ -409,6 +442,7 @@ void PackChecker::checkContent()
         !roles.IsArray())
         return;
     std::map<int, const rapidjson::Value*> itemById;
+    std::map<int, const engine::ArmatureData*> toolArmature;
     for (const auto& it : items.GetArray())
         itemById.emplace(intMember(it, "ID"), &it);
     for (const auto& [id, item] : itemById)
@@ -427,6 +461,9 @@ void PackChecker::checkContent()
                 problem(label + ": sound id " + std::to_string(s) + " is outside 0..43");
         if (anis.size() < 4)
             problem(label + ": AniID needs four entries");
+        std::vector<double> trigger = numberList(stringMember(*item, "Trigger"));
+        if (trigger.size() < 4 || trigger[2] <= 0 || trigger[3] <= 0)
+            problem(label + ": Trigger needs a positive width and height, or the tool never reaches a spot");
         const engine::ArmatureData* touchArmature = nullptr;
         for (size_t k = 0; k < anis.size(); ++k)
         {
@@ -441,7 +478,7 @@ void PackChecker::checkContent()
                 continue;
             }
             if (k == 0)
-                touchArmature = arm;
+                touchArmature = toolArmature[id] = arm;
             else if (arm != touchArmature)
                 problem(label + ": animation " + std::to_string(anis[k]) + " is not a movement of the touch armature " +
                         (touchArmature ? touchArmature->name : std::string("?")));
@@ -450,6 +487,24 @@ void PackChecker::checkContent()
                 problem(label + ": movement " + m->name + " loops, so the treatment would never go on");
         }
     }
+    checkToolEvents(toolArmature);
+    // Where the screen puts the patient: spots must be where the tools can be dragged.
+    double panelX = 0, panelY = 0;
+    rapidjson::Document game;
+    if (loadJson("UI/UI_Game.json", game))
+        if (const rapidjson::Value* root = member(game, "root"))
+            if (const rapidjson::Value* panel = findBelow(*root, "Panel_person"))
+                if (const rapidjson::Value* pos = member(*panel, "position"))
+                    if (pos->IsArray() && pos->Size() == 2 && (*pos)[0].IsNumber() && (*pos)[1].IsNumber())
+                    {
+                        panelX = (*pos)[0].GetDouble();
+                        panelY = (*pos)[1].GetDouble();
+                    }
+    std::vector<double> area;
+    if (const rapidjson::Value* a = member(manifest_.document(), "patientArea"))
+        if (const rapidjson::Value* r = member(*a, "rect"))
+            for (const auto& v : r->GetArray())
+                area.push_back(v.GetDouble());
     static const std::map<int, int> slotOf = {{10, 10}, {11, 11}, {14, 10}, {15, 11}, {16, 10},
                                               {17, 11}, {19, 10}, {18, 11}, {20, 10}, {21, 11}};
     const rapidjson::Value* expressions = member(manifest_.document(), "roleArmature");
@@ -465,12 +520,18 @@ void PackChecker::checkContent()
         std::vector<int> anis = idList(stringMember(role, "Ani"));
         if (anis.size() < 5)
             problem(label + ": Ani needs five expressions");
+        const engine::ArmatureData* face = nullptr;
         for (size_t e = 0; e < anis.size(); ++e)
         {
             const engine::ArmatureData* arm = nullptr;
             std::string why;
             if (!movement(anis[e], &arm, why))
                 problem(label + ": " + why);
+            else if (e == 0)
+                face = arm;
+            else if (arm != face && face)
+                problem(label + ": expression " + std::to_string(e) + " (animation " + std::to_string(anis[e]) +
+                        ") is not a movement of the patient's armature " + face->name);
             else if (e == 0 && expressions)
                 for (const auto& b : member(*expressions, "bones")->GetArray())
                     if (arm->boneIndex(b.GetString()) < 0)
@@ -528,6 +589,32 @@ void PackChecker::checkContent()
             int done = intMember(m, "DoneNum");
             if (done == 0)
                 problem(file + ": an ailment with DoneNum 0 can never be triggered");
+            // The spot's rules follow the tool that treats it: the one in the slot of its kind.
+            int tool = type == 22 ? 22 : (type >= 0 && type < 12 ? tools[static_cast<size_t>(type)] : -1);
+            std::string spot = file + ": spot " + std::to_string(intMember(m, "ID")) + " of kind " + std::to_string(type);
+            if (itemById.count(tool))
+            {
+                const rapidjson::Value& item = *itemById[tool];
+                int process = intMember(item, "ProcessId");
+                if (process == 4 && (done < 1 || done > 4))
+                    problem(spot + ": the ointment layers allow DoneNum 1 to 4, it has " + std::to_string(done));
+                if (process == 9 && (intMember(m, "Flag") < 0 || intMember(m, "Flag") > 2))
+                    problem(spot + ": the cleaning stains allow Flag 0 to 2, it has " + std::to_string(intMember(m, "Flag")));
+                std::vector<double> pos = numberList(stringMember(m, "Pos"));
+                std::vector<double> range = numberList(stringMember(item, "MoveRange"));
+                if (pos.size() >= 2)
+                {
+                    if (area.size() == 4 && (pos[0] < area[0] || pos[0] > area[0] + area[2] || pos[1] < area[1] ||
+                                             pos[1] > area[1] + area[3]))
+                        problem(spot + ": position " + stringMember(m, "Pos") + " is off the patient");
+                    double x = panelX + pos[0], y = panelY + pos[1];
+                    if (range.size() == 4 && range[2] > 0 && range[3] > 0 &&
+                        (x < range[0] || x > range[0] + range[2] || y < range[1] || y > range[1] + range[3]))
+                        problem(spot + ": at (" + std::to_string(static_cast<int>(x)) + ", " +
+                                std::to_string(static_cast<int>(y)) + ") on the screen it is outside tool " +
+                                std::to_string(tool) + "'s MoveRange " + stringMember(item, "MoveRange"));
+                }
+            }
             if (intMember(m, "AniID") != 0)
             {
                 const engine::ArmatureData* arm = nullptr;
@@ -542,6 +629,59 @@ void PackChecker::checkContent()
         if (!kinds.count(22))
             problem(file + ": the plate (slot 22) has no ailment to treat");
     }
+}
+
+void PackChecker::checkToolEvents(const std::map<int, const engine::ArmatureData*>& toolArmature)
+{
+    const rapidjson::Value* events = member(manifest_.document(), "toolFrameEvents");
+    if (!events)
+        return;
+    auto has = [](const engine::ArmatureData* arm, const std::string& name) {
+        for (const auto& mv : arm->movements)
+            for (const auto& e : mv.events)
+                if (e.name == name)
+                    return true;
+        return false;
+    };
+    // The tools answer these frame events whichever tool sends them; the pack must send each at least once.
+    if (const rapidjson::Value* any = member(*events, "anyTool"))
+        for (const auto& e : any->GetArray())
+        {
+            ++checked_;
+            bool found = false;
+            for (const auto& [id, arm] : toolArmature)
+                found = found || (arm && has(arm, e.GetString()));
+            if (!found)
+                problem(std::string("no tool animation sends the frame event ") + e.GetString());
+        }
+    if (const rapidjson::Value* byTool = member(*events, "byTool"))
+        for (const auto& t : byTool->GetObject())
+        {
+            int id = std::atoi(t.name.GetString());
+            auto it = toolArmature.find(id);
+            for (const auto& e : t.value.GetArray())
+            {
+                ++checked_;
+                if (it == toolArmature.end() || !it->second || !has(it->second, e.GetString()))
+                    problem("tool " + std::to_string(id) + "'s armature lacks the frame event " + e.GetString());
+            }
+        }
+    // Animations a tool plays on its own armature (the plate's prick).
+    const rapidjson::Value* anims = member(manifest_.document(), "animations");
+    if (anims && anims->IsObject())
+        for (const auto& a : anims->GetObject())
+        {
+            int tool = intMember(a.value, "armatureOfTool", -1);
+            if (tool < 0)
+                continue;
+            ++checked_;
+            const engine::ArmatureData* arm = nullptr;
+            std::string why;
+            auto it = toolArmature.find(tool);
+            if (movement(std::atoi(a.name.GetString()), &arm, why) && (it == toolArmature.end() || it->second != arm))
+                problem("animation " + std::string(a.name.GetString()) + " must be a movement of tool " +
+                        std::to_string(tool) + "'s armature" + (arm ? ", it is one of " + arm->name : std::string()));
+        }
 }
 
 void PackChecker::checkSkeletons()

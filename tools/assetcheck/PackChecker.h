@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ private:
     void checkConfigs();
     void checkAnimations();
     void checkContent();
+    void checkToolEvents(const std::map<int, const engine::ArmatureData*>& toolArmature);
     void checkSkeletons();
     void checkParticlesShadersSounds();
     bool frameKnown(const std::string& name) const { return frames_.count(name) != 0; }
