@@ -109,6 +109,7 @@ bool EGLHeadlessView::initContext(int width, int height)
     }
     _ready = true;
     GLContextState::contextCreated(_framebuffer);
+    _generation = GLContextState::generation();
     GLView::setFrameSize(float(width), float(height));
     ENGINE_LOG("EGLHeadlessView: EGL %d.%d, %s, %dx%d", major, minor,
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width, height);
@@ -176,7 +177,7 @@ void EGLHeadlessView::makeCurrent()
     if (!_ready) return;
     eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE,
                    static_cast<EGLContext>(_context));
-    GLContextState::contextMadeCurrent(_framebuffer);
+    GLContextState::contextMadeCurrent(_generation, _framebuffer);
 }
 
 void EGLHeadlessView::releaseCurrent()

@@ -39,6 +39,7 @@ private:
     void* _display = nullptr;
     void* _context = nullptr;
     bool _ready = false;
+    uint32_t _generation = 0; // the context's number in GLContextState
     uint32_t _framebuffer = 0;
     uint32_t _colorTexture = 0;
     uint32_t _depthStencil[2] = {0, 0};

@@ -6,6 +6,7 @@ namespace {
 struct State {
     bool ready = false;
     uint32_t generation = 0;
+    uint32_t lastGeneration = 0; // the highest handed out
     uint32_t framebuffer = 0;
 };
 
@@ -21,7 +22,7 @@ void GLContextState::contextCreated(uint32_t defaultFramebuffer)
 {
     State& s = state();
     s.ready = true;
-    ++s.generation;
+    s.generation = ++s.lastGeneration;
     s.framebuffer = defaultFramebuffer;
 }
 
@@ -30,7 +31,7 @@ void GLContextState::contextDestroyed()
     State& s = state();
     s.ready = false;
     // Objects made in the dead context must not be reused by the next one.
-    ++s.generation;
+    s.generation = ++s.lastGeneration;
     s.framebuffer = 0;
 }
 
@@ -41,10 +42,11 @@ void GLContextState::contextReleased()
     s.framebuffer = 0;
 }
 
-void GLContextState::contextMadeCurrent(uint32_t defaultFramebuffer)
+void GLContextState::contextMadeCurrent(uint32_t generation, uint32_t defaultFramebuffer)
 {
     State& s = state();
     s.ready = true;
+    s.generation = generation;
     s.framebuffer = defaultFramebuffer;
 }
 

@@ -13,9 +13,11 @@ public:
     // Views call these when they make or lose their context.
     static void contextCreated(uint32_t defaultFramebuffer);
     static void contextDestroyed();
-    // A living context stops or starts being current: its objects stay valid, so the generation stays.
+    // A living context stops or starts being current: its objects stay valid. `generation` is the one
+    // the context was given when created, so its own objects are valid again and those of any other
+    // context (a program may hold two) are not.
     static void contextReleased();
-    static void contextMadeCurrent(uint32_t defaultFramebuffer);
+    static void contextMadeCurrent(uint32_t generation, uint32_t defaultFramebuffer);
 
     static bool isReady();
     static uint32_t generation();

@@ -115,17 +115,16 @@ bool AssetReaders::readPicture(const std::string& relative, int& width, int& hei
         return false;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Image* image = engine::Image::create();
-    image->retain();
-    bool ok = image->initWithPngData(bytes.data(), bytes.size(), relative);
+    // On the stack: a checker reads every picture of a pack and must not hold them all until exit.
+    engine::Image image;
+    bool ok = image.initWithPngData(bytes.data(), bytes.size(), relative);
     if (ok)
     {
-        width = image->getWidth();
-        height = image->getHeight();
+        width = image.getWidth();
+        height = image.getHeight();
     }
     else
         error = "not a readable PNG picture";
-    image->release();
     return ok;
 }
 

@@ -16,7 +16,7 @@ namespace
 {
 std::string two(int i)
 {
-    char b[8];
+    char b[16]; // room for any int, so the compiler can see nothing is cut
     std::snprintf(b, sizeof b, "%02d", i);
     return b;
 }

@@ -44,6 +44,7 @@ protected:
     {
         SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
         FileUtils::getInstance()->setSearchPaths(_saved);
     }
     void write(const std::string& name, const std::string& text) { testsupport::writeFile(_dir.file(name), text); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
@@ -54,9 +55,15 @@ void expectCorners(const std::vector<Corner>& actual, const std::vector<Corner>&
     }
 }
 
+// The sprites, frames and textures made here are autoreleased; no director drains them.
+class SpriteGeometry : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
+};
+
 } // namespace
 
-TEST(SpriteGeometry, TrimmedRotatedAndFlippedFramesTable)
+TEST_F(SpriteGeometry, TrimmedRotatedAndFlippedFramesTable)
 {
     engine::Texture2D* texture = texture64x32();
     // 10x6 trimmed picture at (4,2), original 16x10, centre offset (2,-1): it sits at (5,1) in its box.
@@ -87,7 +94,7 @@ TEST(SpriteGeometry, TrimmedRotatedAndFlippedFramesTable)
     }
 }
 
-TEST(SpriteGeometry, QuadFollowsTheWorldTransformAndColour)
+TEST_F(SpriteGeometry, QuadFollowsTheWorldTransformAndColour)
 {
     Sprite* sprite = Sprite::createWithTexture(texture64x32(), Rect(0, 0, 4, 2));
     ASSERT_NE(sprite, nullptr);
@@ -113,7 +120,7 @@ TEST(SpriteGeometry, QuadFollowsTheWorldTransformAndColour)
     EXPECT_NEAR(drawn(sprite)[0].x, -2, 1e-3);
 }
 
-TEST(SpriteGeometry, ConsecutiveSameKeyQuadsQueueAsOneCommandWithoutGL)
+TEST_F(SpriteGeometry, ConsecutiveSameKeyQuadsQueueAsOneCommandWithoutGL)
 {
     engine::Texture2D* texture = texture64x32();
     engine::Renderer renderer;

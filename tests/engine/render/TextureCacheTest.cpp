@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/AutoreleasePool.h"
 #include "core/FileUtils.h"
 #include "render/GLContextState.h"
 #include "render/Image.h"
@@ -36,6 +37,7 @@ protected:
     void TearDown() override
     {
         TextureCache::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
         FileUtils::getInstance()->setSearchPaths(_savedPaths);
     }
     testsupport::TempDir _dir;
