@@ -144,42 +144,6 @@ bool AssetReaders::readSound(const std::string& relative, double& seconds, std::
     return true;
 }
 
-bool AssetReaders::readParticle(const std::string& relative, int& emitterType, int& maxParticles,
-                                std::string& error) const
-{
-    std::string text;
-    if (!readText(relative, text, error))
-        return false;
-    engine::PlistValue root;
-    if (!engine::PlistParser::parse(text, root, error))
-        return false;
-    if (!root.isDict() || !root.has("maxParticles"))
-    {
-        error = "not a particle system (no maxParticles)";
-        return false;
-    }
-    emitterType = static_cast<int>(root["emitterType"].asDouble(0));
-    maxParticles = static_cast<int>(root["maxParticles"].asDouble(0));
-    if (maxParticles <= 0)
-    {
-        error = "maxParticles is not positive";
-        return false;
-    }
-    if (!root.has("textureImageData"))
-    {
-        std::string texture = root["textureFileName"].asString();
-        std::string folder = relative.substr(0, relative.find_last_of('/') + 1);
-        int w = 0, h = 0;
-        std::string picError;
-        if (texture.empty() || (!readPicture(folder + texture, w, h, picError) && !readPicture(texture, w, h, picError)))
-        {
-            error = "texture '" + texture + "' is missing";
-            return false;
-        }
-    }
-    return true;
-}
-
 bool AssetReaders::readSkeleton(const std::string& relative, std::set<std::string>& animations,
                                 std::set<std::string>& events, std::string& error) const
 {

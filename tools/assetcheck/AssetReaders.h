@@ -24,7 +24,6 @@ public:
     bool readArmatureFile(const std::string& relative, engine::ArmatureFileData& out, std::string& error);
     bool readPicture(const std::string& relative, int& width, int& height, std::string& error) const;
     bool readSound(const std::string& relative, double& seconds, std::string& error) const;
-    bool readParticle(const std::string& relative, int& emitterType, int& maxParticles, std::string& error) const;
     bool readSkeleton(const std::string& relative, std::set<std::string>& animations, std::set<std::string>& events,
                       std::string& error) const;
     bool readAtlas(const std::string& relative, std::vector<std::string>& pages, size_t& regions, std::string& error) const;

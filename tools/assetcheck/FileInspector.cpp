@@ -1,6 +1,10 @@
 #include "FileInspector.h"
 
 #include "AssetReaders.h"
+#include "EngineSession.h"
+
+#include "scene/Node.h"
+#include "ui/Widget.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -16,14 +20,22 @@ bool endsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-size_t countWidgets(const rapidjson::Value& node)
+size_t countWidgets(const engine::Widget* widget)
 {
     size_t n = 1;
-    auto kids = node.FindMember("children");
-    if (kids != node.MemberEnd() && kids->value.IsArray())
-        for (const auto& k : kids->value.GetArray())
-            n += k.IsObject() ? countWidgets(k) : 0;
+    for (const engine::Node* child : widget->getChildren())
+        if (const auto* w = dynamic_cast<const engine::Widget*>(child))
+            n += countWidgets(w);
     return n;
+}
+
+// The engine's first error without the file's name (the line names it already), else a stand-in.
+std::string firstError(const std::vector<std::string>& errors, const std::string& name, const std::string& fallback)
+{
+    if (errors.empty())
+        return fallback;
+    const std::string& e = errors.front();
+    return e.rfind(name + ": ", 0) == 0 ? e.substr(name.size() + 2) : e;
 }
 } // namespace
 
@@ -88,8 +100,14 @@ bool FileInspector::inspect(const std::string& path, std::string& line)
         if (particle)
         {
             int type = 0, max = 0;
-            if (!readers.readParticle(name, type, max, error))
+            std::vector<std::string> errors;
+            EngineSession session(folder);
+            bool made = session.readParticleSystem(name, type, max, errors);
+            if (!made || !errors.empty())
+            {
+                error = firstError(errors, name, "the engine makes no particle system of it");
                 return fail("particle system");
+            }
             line = path + ": particle system, " + (type == 1 ? "radial" : "gravity") + " emitter, " +
                    std::to_string(max) + " particles";
             return true;
@@ -134,12 +152,16 @@ bool FileInspector::inspect(const std::string& path, std::string& line)
     }
     if (doc.IsObject() && doc.HasMember("root"))
     {
-        if (!doc["root"].IsObject() || !doc["root"].HasMember("type"))
+        // Pictures are not looked up here: the sheets that hold them are the game's to load first.
+        std::vector<std::string> errors;
+        EngineSession session(folder);
+        engine::Widget* root = session.buildLayout(name, errors);
+        if (!root)
         {
-            error = "the root widget has no type";
+            error = firstError(errors, name, "the engine builds no widget tree of it");
             return fail("layout");
         }
-        line = path + ": layout, " + std::to_string(countWidgets(doc["root"])) + " widgets";
+        line = path + ": layout, " + std::to_string(countWidgets(root)) + " widgets";
         return true;
     }
     if (doc.IsArray())

@@ -1,8 +1,12 @@
 #include "PackChecker.h"
 
+#include "ui/Widget.h"
+
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -47,38 +51,6 @@ std::vector<int> idList(const std::string& text)
     return out;
 }
 
-// Finds a widget by a path of names ("a/b": b anywhere below a) in a layout tree.
-const rapidjson::Value* findBelow(const rapidjson::Value& node, const std::string& name)
-{
-    const rapidjson::Value* kids = member(node, "children");
-    if (!kids || !kids->IsArray())
-        return nullptr;
-    for (const auto& k : kids->GetArray())
-    {
-        if (stringMember(k, "name") == name)
-            return &k;
-        if (const rapidjson::Value* deeper = findBelow(k, name))
-            return deeper;
-    }
-    return nullptr;
-}
-
-// Follows a widget path ("a/b/c") from the root; null when a step is missing.
-const rapidjson::Value* findPath(const rapidjson::Value& root, const std::string& path)
-{
-    const rapidjson::Value* node = &root;
-    size_t start = 0;
-    while (node)
-    {
-        size_t slash = path.find('/', start);
-        node = findBelow(*node, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return node;
-}
-
 // "{a,b,...}" as floats, for positions and rectangles.
 std::vector<double> numberList(const std::string& text)
 {
@@ -87,21 +59,10 @@ std::vector<double> numberList(const std::string& text)
         out.push_back(v);
     return out;
 }
-
-void collectPictures(const rapidjson::Value& node, std::vector<std::pair<std::string, std::string>>& out)
-{
-    for (const char* key : {"image", "normal", "pressed", "disabled", "backgroundImage", "charMap"})
-        if (const rapidjson::Value* p = member(node, key))
-            out.emplace_back(stringMember(*p, "name"), stringMember(*p, "source"));
-    if (const rapidjson::Value* kids = member(node, "children"))
-        if (kids->IsArray())
-            for (const auto& k : kids->GetArray())
-                collectPictures(k, out);
-}
 } // namespace
 
 PackChecker::PackChecker(std::string packRoot, const AssetManifest& manifest)
-    : root_(packRoot), manifest_(manifest), readers_(std::move(packRoot))
+    : root_(packRoot), manifest_(manifest), readers_(std::move(packRoot)), engine_(root_)
 {
 }
 
@@ -149,6 +110,7 @@ void PackChecker::checkSheets()
     if (loadJson("Config/gather.json", gather) && gather.IsArray())
         for (const auto& e : gather.GetArray())
             sheets.push_back(stringMember(e, "File"));
+    preloadedSheets_ = sheets;
     std::map<std::string, std::vector<std::string>> framesOf;
     for (const std::string& s : sheets)
     {
@@ -191,48 +153,64 @@ void PackChecker::checkSheets()
 
 void PackChecker::checkLayouts()
 {
+    // The game's screens come after the sheets it preloads, and may name only their frames...
+    engine_.loadSheets(preloadedSheets_);
     for (const auto& layout : manifest_.layouts())
+        if (layout.first.rfind("Minigames/", 0) != 0)
+            checkLayout(layout.first, layout.second);
+    // ...while a mini-game loads its own sheets when it starts: any sheet of the mini-games will do.
+    std::vector<std::string> miniGameSheets;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_ + "/Minigames", ec))
     {
-        ++checked_;
-        rapidjson::Document doc;
-        if (!loadJson(layout.first, doc))
-            continue;
-        const rapidjson::Value* root = member(doc, "root");
-        if (!root || !root->IsObject())
-        {
-            problem(layout.first + ": no root widget");
-            continue;
-        }
-        for (const auto& [widgetPath, kind] : layout.second)
-        {
-            const rapidjson::Value* node = findPath(*root, widgetPath);
-            if (!node)
-                problem(layout.first + ": missing widget " + widgetPath + " (" + kind + ")");
-            else if (stringMember(*node, "type") != kind)
-                problem(layout.first + ": widget " + widgetPath + " is a " + stringMember(*node, "type") + ", the game needs a " +
-                        kind);
-        }
-        // Screens that take an index from a widget's tag need the tags the layout promises.
-        if (const rapidjson::Value* tags = member(manifest_.document(), "widgetTags"))
-            if (const rapidjson::Value* own = member(*tags, layout.first.c_str()))
-                for (const auto& t : own->GetObject())
-                {
-                    const rapidjson::Value* node = findPath(*root, t.name.GetString());
-                    if (node && intMember(*node, "tag", -1) != t.value.GetInt())
-                        problem(layout.first + ": widget " + t.name.GetString() + " has the tag " +
-                                std::to_string(intMember(*node, "tag", -1)) + ", the game needs " +
-                                std::to_string(t.value.GetInt()));
-                }
-        std::vector<std::pair<std::string, std::string>> pictures;
-        collectPictures(*root, pictures);
-        for (const auto& [name, source] : pictures)
-        {
-            bool ok = source == "file" ? (readers_.exists(name) || readers_.exists("Picture/" + name) || readers_.exists("UI/" + name))
-                                       : (frameKnown(name) || layout.first.rfind("Minigames/", 0) == 0);
-            if (!ok)
-                problem(layout.first + ": picture " + name + " (" + source + ") is not in the pack");
-        }
+        std::string text, error;
+        std::string relative = entry.path().lexically_relative(root_).generic_string();
+        if (entry.path().extension() == ".plist" && readers_.readText(relative, text, error) &&
+            text.find("<key>frames</key>") != std::string::npos)
+            miniGameSheets.push_back(relative);
     }
+    std::sort(miniGameSheets.begin(), miniGameSheets.end());
+    engine_.loadSheets(miniGameSheets);
+    for (const auto& layout : manifest_.layouts())
+        if (layout.first.rfind("Minigames/", 0) == 0)
+            checkLayout(layout.first, layout.second);
+}
+
+void PackChecker::checkLayout(const std::string& file, const std::vector<std::pair<std::string, std::string>>& widgets)
+{
+    ++checked_;
+    std::vector<std::string> errors;
+    engine::Widget* root = engine_.buildLayout(file, errors);
+    // The reader's own words: a refused file, or a picture a widget goes without. Its lines name the
+    // file and the widget; the widgets' own echo of a missing picture ("UI: ...") adds nothing.
+    std::vector<std::string> named;
+    for (const std::string& e : errors)
+        if (e.rfind(file + ": ", 0) == 0)
+            named.push_back(e);
+    for (const std::string& e : named.empty() ? errors : named)
+        problem(named.empty() ? file + ": " + e : e);
+    if (root)
+        for (const auto& [widgetPath, kind] : widgets)
+        {
+            engine::Widget* widget = EngineSession::findWidget(root, widgetPath);
+            if (!widget)
+                problem(file + ": missing widget " + widgetPath + " (" + kind + ")");
+            else if (EngineSession::kindOf(widget) != kind)
+                problem(file + ": widget " + widgetPath + " is a " + EngineSession::kindOf(widget) +
+                        ", the game needs a " + kind);
+        }
+    // Screens that take an index from a widget's tag need the tags the layout promises.
+    const rapidjson::Value* tags = member(manifest_.document(), "widgetTags");
+    const rapidjson::Value* own = tags ? member(*tags, file.c_str()) : nullptr;
+    if (root && own && own->IsObject())
+        for (const auto& t : own->GetObject())
+        {
+            engine::Widget* widget = EngineSession::findWidget(root, t.name.GetString());
+            if (widget && widget->getTag() != t.value.GetInt())
+                problem(file + ": widget " + t.name.GetString() + " has the tag " + std::to_string(widget->getTag()) +
+                        ", the game needs " + std::to_string(t.value.GetInt()));
+        }
+    engine_.endCheck();
 }
 
 void PackChecker::checkFiles()
@@ -490,16 +468,14 @@ void PackChecker::checkContent()
     checkToolEvents(toolArmature);
     // Where the screen puts the patient: spots must be where the tools can be dragged.
     double panelX = 0, panelY = 0;
-    rapidjson::Document game;
-    if (loadJson("UI/UI_Game.json", game))
-        if (const rapidjson::Value* root = member(game, "root"))
-            if (const rapidjson::Value* panel = findBelow(*root, "Panel_person"))
-                if (const rapidjson::Value* pos = member(*panel, "position"))
-                    if (pos->IsArray() && pos->Size() == 2 && (*pos)[0].IsNumber() && (*pos)[1].IsNumber())
-                    {
-                        panelX = (*pos)[0].GetDouble();
-                        panelY = (*pos)[1].GetDouble();
-                    }
+    std::vector<std::string> gameErrors; // the layout checks report them
+    if (engine::Widget* game = engine_.buildLayout("UI/UI_Game.json", gameErrors))
+        if (engine::Widget* panel = EngineSession::findWidget(game, "Panel_person"))
+        {
+            panelX = panel->getPositionX();
+            panelY = panel->getPositionY();
+        }
+    engine_.endCheck();
     std::vector<double> area;
     if (const rapidjson::Value* a = member(manifest_.document(), "patientArea"))
         if (const rapidjson::Value* r = member(*a, "rect"))
@@ -720,9 +696,12 @@ void PackChecker::checkParticlesShadersSounds()
     {
         ++checked_;
         int type = 0, max = 0;
-        std::string error;
-        if (!readers_.readParticle(p, type, max, error))
-            problem(p + ": " + error);
+        std::vector<std::string> errors;
+        if (!engine_.readParticleSystem(p, type, max, errors) && errors.empty())
+            problem(p + ": the engine makes no particle system of it");
+        for (const std::string& e : errors)
+            problem(e);
+        engine_.endCheck();
     }
     for (const std::string& s : manifest_.strings("shaders"))
     {

@@ -2,6 +2,7 @@
 
 #include "AssetManifest.h"
 #include "AssetReaders.h"
+#include "EngineSession.h"
 
 #include <rapidjson/document.h>
 
@@ -28,6 +29,7 @@ private:
     bool loadJson(const std::string& relative, rapidjson::Document& doc);
     void checkSheets();
     void checkLayouts();
+    void checkLayout(const std::string& file, const std::vector<std::pair<std::string, std::string>>& widgets);
     void checkFiles();
     void checkConfigs();
     void checkAnimations();
@@ -41,6 +43,8 @@ private:
     std::string root_;
     const AssetManifest& manifest_;
     AssetReaders readers_;
+    EngineSession engine_;
+    std::vector<std::string> preloadedSheets_; // the sheets the game loads before its screens
     std::vector<std::string> problems_;
     size_t checked_ = 0;
     std::set<std::string> frames_; // frames of the sheets the game loads before its screens
