@@ -3,8 +3,8 @@
 // Reference pictures and pixel checks for rendering tests. A reference is a PNG under
 // tests/engine/render/golden/; a picture matches when every channel of every pixel is within
 // `tolerance` of it. With UPDATE_GOLDEN=1 in the environment the reference is (re)written from the
-// picture instead, to be looked at before it is committed. A mismatch writes the picture beside the
-// build's working directory as "<name>.actual.png" for comparison.
+// picture instead, to be looked at before it is committed. A mismatch writes the picture into the
+// test temporary directory (slashes of the name turned into '_') as "<name>.actual.png" for comparison.
 
 #include <string>
 
