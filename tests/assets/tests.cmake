@@ -36,6 +36,7 @@ if(TARGET assetcheck)
     "missing_message|Config/messageBox.json|\"Item3\"|\"Item9\"|Config/messageBox.json: missing member Item3"
     "tool_in_wrong_slot|Config/Role.json|{12,0,1,7,8,4,6,9,2,5,14,15}|{12,0,1,7,8,4,6,9,2,5,15,14}|tool 14 must stand in slot 10"
     "malformed_layout|UI/UI_Game.json|\"version\": 1,|\"version\": 1,,|UI_Game.json: bad JSON at offset"
+    "wrong_widget_tag|UI/UI_Adorn.json|\"tag\": 2,|\"tag\": 12,|UI_Adorn.json: widget Image_Adorn/Button_03 has the tag 12, the game needs 2"
     "unknown_widget_type|UI/UI_MessageBox.json|\"type\": \"Text\"|\"type\": \"Label\"|UI_MessageBox.json: .*unknown widget type 'Label'"
     "missing_layout_picture|UI/UI_Home.json|\"btn_start.png\"|\"btn_begin.png\"|UI_Home.json: .*Button_start.*'btn_begin.png' \\(frame\\)"
     "missing_particle_texture|Particles/effect_yindao.plist|particle_dot.png|particle_gone.png|Particles/effect_yindao.plist: no texture \\('particle_gone.png'"
