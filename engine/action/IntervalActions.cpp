@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "base/Log.h"
 #include "scene/Node.h"
@@ -431,14 +432,24 @@ DelayTime* DelayTime::reverse() const
 
 // ---- sequence ----
 
+// Exact classes only: a subclass may do more in its update than the class it derives from.
+Sequence::PartKind Sequence::kindOf(const FiniteTimeAction& action)
+{
+    const std::type_info& type = typeid(action);
+    if (type == typeid(MoveBy)) return PartKind::MoveBy;
+    if (type == typeid(MoveTo)) return PartKind::MoveTo;
+    if (type == typeid(DelayTime)) return PartKind::DelayTime;
+    return PartKind::Other;
+}
+
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0.f)
 {
     float end = 0.f;
     for (FiniteTimeAction* action : retainAll(actions, "Sequence")) {
         end += action->getDuration();
         const float length = action->getDuration();
-        _parts.push_back(
-            Part{action, end - length, end, length > 0.f ? 1.f / length : 0.f, action->isInstant()});
+        const float inverse = length > 0.f ? 1.f / length : 0.f;
+        _parts.push_back(Part{action, end - length, end, inverse, action->isInstant(), kindOf(*action)});
     }
     _duration = end;
     _partsDone = _parts.empty();
@@ -496,6 +507,36 @@ void Sequence::update(float t)
         }
     }
     runParts(t, now);
+}
+
+// Takes the same decisions with the same arithmetic as step() followed by update(), on copies of the
+// clock, so that nothing has changed when it declines.
+bool Sequence::stepRunningPart(float dt)
+{
+    if (!_nextStarted) return false;
+    const Part& part = _parts[_next];
+    if (part.kind == PartKind::Other) return false;
+    const bool advanced = dt > 0.f || _advanced;
+    const float elapsed = dt > 0.f ? _elapsed + dt : _elapsed;
+    if (advanced && elapsed + kTimeEpsilon >= _duration) return false; // the clock reaches its end
+    const float t = std::min(1.f, elapsed * _inverseDuration);
+    const float now = t >= 1.f ? _duration : t * _duration;
+    if (part.instant || ((t > 0.f || advanced) && (now + kTimeEpsilon >= part.end || t >= 1.f))) return false;
+    _elapsed = elapsed;
+    _advanced = advanced;
+    const float progress = clamp01((now - part.start) * part.inverseLength);
+    switch (part.kind) {
+    case PartKind::MoveBy:
+        static_cast<MoveBy*>(part.action)->MoveBy::update(progress);
+        break;
+    case PartKind::MoveTo:
+        static_cast<MoveTo*>(part.action)->MoveTo::update(progress);
+        break;
+    case PartKind::DelayTime:
+    case PartKind::Other:
+        break; // a delay's update does nothing
+    }
+    return true;
 }
 
 void Sequence::runParts(float t, float now)
@@ -700,6 +741,7 @@ Repeat* Repeat::reverse() const
 RepeatForever::RepeatForever(ActionInterval* action) : _inner(action)
 {
     _inner->retain();
+    if (typeid(*action) == typeid(Sequence)) _innerSequence = static_cast<Sequence*>(action);
 }
 
 RepeatForever::~RepeatForever()
@@ -729,7 +771,7 @@ void RepeatForever::stop()
 void RepeatForever::step(float dt)
 {
     Node* const target = _target;
-    _inner->step(dt);
+    if (!_innerSequence || !_innerSequence->stepRunningPart(dt)) _inner->step(dt);
     // Long contents may end several times in one long frame; empty ones restart once per frame.
     for (int round = 0; round < 64 && _target == target && _inner->isDone(); ++round) {
         const float overshoot = _inner->getElapsed() - _inner->getDuration();

@@ -245,19 +245,27 @@ public:
     Sequence* clone() const override;
     Sequence* reverse() const override;
     size_t getActionCount() const { return _parts.size(); }
+    // The same as step(dt) for the common frame in which the running part is a plain move or delay
+    // that simply goes on, without virtual calls. Returns false, having changed nothing, for any
+    // other frame: the caller then takes the full step.
+    bool stepRunningPart(float dt);
 
 protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
     std::vector<FiniteTimeAction*> actions() const;
 
+    // Parts whose update the short frame step calls directly (exactly these classes, not subclasses).
+    enum class PartKind : uint8_t { Other, MoveBy, MoveTo, DelayTime };
     // Everything the frame step needs about a part, in one array.
     struct Part {
         FiniteTimeAction* action;
         float start, end;    // from the start of the sequence
         float inverseLength; // 0 for empty parts
         bool instant;
+        PartKind kind;
     };
+    static PartKind kindOf(const FiniteTimeAction& action);
     bool partEnds(const Part& part, float t, float now) const;
     // Starts, runs and ends parts from the current one on, until one goes on past `now`.
     void runParts(float t, float now);
@@ -330,6 +338,8 @@ protected:
     ~RepeatForever() override;
 
     ActionInterval* _inner;
+    // The inner action when it is exactly a Sequence, whose common frame has a short step.
+    Sequence* _innerSequence = nullptr;
 };
 
 // Plays an interval action faster or slower.
