@@ -245,9 +245,7 @@ void HomeForm::onMusicOnButtonClicked(engine::Ref* sender, TouchType type)
         ButtonAction(button, nullptr);
     } else if (type == TouchType::ENDED) {
         button->setScale(1.f);
-        if (musicOffButton) musicOffButton->setVisible(true);
-        if (musicOnButton) musicOnButton->setVisible(false);
-        SoundManage::getInstance()->setSoundOn(false);
+        switchSound(false);
     }
 }
 
@@ -258,10 +256,16 @@ void HomeForm::onMusicOffButtonClicked(engine::Ref* sender, TouchType type)
         ButtonAction(button, nullptr);
     } else if (type == TouchType::ENDED) {
         button->setScale(1.f);
-        if (musicOffButton) musicOffButton->setVisible(false);
-        if (musicOnButton) musicOnButton->setVisible(true);
-        SoundManage::getInstance()->setSoundOn(true);
+        switchSound(true);
     }
+}
+
+// The two music buttons stand in one place; the visible one tells the sound switch's state.
+void HomeForm::switchSound(bool on)
+{
+    if (musicOffButton) musicOffButton->setVisible(!on);
+    if (musicOnButton) musicOnButton->setVisible(on);
+    SoundManage::getInstance()->setSoundOn(on);
 }
 
 void HomeForm::onMoreButtonClicked(engine::Ref* sender, TouchType type)

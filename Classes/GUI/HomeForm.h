@@ -60,6 +60,7 @@ protected:
 private:
     // Moves a widget from its place in the 640 x 960 layout to the same place in the design size.
     static void toScaledPosition(engine::Widget* widget);
+    void switchSound(bool on);
     // The armature of an animation id, placed and added; null (logged) when it cannot be made.
     engine::Armature* addArmature(int aniId, float x, float y, int zOrder);
     void playAnimation(engine::Armature* armature, int aniId);
