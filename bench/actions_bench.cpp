@@ -86,7 +86,9 @@ using namespace engine;
 static int kNodes = 10000;
 constexpr float kFrame = 1.f / 60.f;
 
-void BM_ActionsFrame(benchmark::State& state)
+// kNodes nodes on a running scene, each running RepeatForever(Sequence(MoveBy, MoveBy)), created
+// one after the other as a game would (so nodes and their actions lie mixed in memory).
+std::vector<Node*> startMovingNodes()
 {
     Director::destroyInstance();
     Director* director = Director::getInstance();
@@ -94,16 +96,25 @@ void BM_ActionsFrame(benchmark::State& state)
     director->runWithScene(Scene::create());
     director->stepFrame(0.f);
     Scene* scene = director->getRunningScene();
+    std::vector<Node*> nodes;
     for (int i = 0; i < kNodes; ++i) {
         Node* node = Node::create();
         node->setPosition(static_cast<float>(i % 640), static_cast<float>(i / 640));
         scene->addChild(node);
         node->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(0.5f, Vec2(10.f, 0.f)), MoveBy::create(0.5f, Vec2(-10.f, 0.f)))));
+        nodes.push_back(node);
     }
     director->stepFrame(kFrame); // first steps, pool drain
     Scheduler* scheduler = director->getScheduler();
     for (int i = 0; i < 120; ++i) scheduler->update(kFrame); // past a few round restarts
+    return nodes;
+}
+
+void BM_ActionsFrame(benchmark::State& state)
+{
+    startMovingNodes();
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
 
     const long long before = g_allocations.load();
     for (auto _ : state) {
@@ -119,6 +130,29 @@ void BM_ActionsFrame(benchmark::State& state)
     Director::destroyInstance();
 }
 BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
+
+// A second reference next to the floor: what bounds any action system that moves these nodes. The
+// same nodes (laid out in memory as above) only have their position read and written once a frame,
+// through the per-frame setter the moves use, asking for the node 16 ahead as the action manager
+// does; nothing else is computed.
+void BM_NodePositionWritesOnly(benchmark::State& state)
+{
+    const std::vector<Node*> nodes = startMovingNodes();
+    const size_t count = nodes.size();
+    float offset = 0.25f;
+    for (auto _ : state) {
+        for (size_t i = 0; i < count; ++i) {
+            if (i + 16 < count) __builtin_prefetch(nodes[i + 16], 1);
+            nodes[i]->setPositionFromAction(nodes[i]->getPosition() + Vec2(offset, 0.f));
+        }
+        offset = -offset;
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Director::destroyInstance();
+}
+BENCHMARK(BM_NodePositionWritesOnly)->Unit(benchmark::kMicrosecond);
 
 // Timers alone: every node has an every-frame update and a 0.25 s interval timer.
 void BM_TimersFrame(benchmark::State& state)

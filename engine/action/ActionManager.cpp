@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "action/Action.h"
+#include "action/MotionTracks.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -12,12 +13,16 @@ namespace engine {
 
 namespace {
 
+// Whether an action may run as a motion track: decided after its first step, once.
+enum class Trackable : uint8_t { Unknown, Yes, No };
+
 struct Slot {
     Action* action = nullptr;
     // The update pass during which the action was added; it is not stepped in that pass.
     unsigned addedInPass = 0;
     // The first step of an action has a delta of 0: its clock starts in that frame.
     bool stepped = false;
+    Trackable trackable = Trackable::Unknown;
 };
 
 // Everything running on one node. The entry retains its node, so a node cannot die while its
@@ -31,7 +36,10 @@ struct Entry {
 
 } // namespace
 
-struct ActionManager::Impl {
+// Plain moves and delays in sequence run as motion tracks (see MotionTracks): in a frame where
+// every running action is on a track, one short loop steps them all; otherwise each track is
+// stepped in its slot, so the order of actions stays the order they were added.
+struct ActionManager::Impl final : MotionTracks {
     std::unordered_map<const Node*, Entry*> byTarget;
     // Stepped in the order targets got their first action.
     std::vector<Entry*> entries;
@@ -44,8 +52,12 @@ struct ActionManager::Impl {
     // The action being stepped: if it is removed meanwhile, its release waits for the step to end.
     Action* stepping = nullptr;
     bool steppingRemoved = false;
+    // Actions in slots, and those of them on a track.
+    size_t liveSlots = 0;
+    size_t trackedSlots = 0;
+    std::vector<Action*> finishedTracks;
 
-    ~Impl()
+    ~Impl() override
     {
         for (Entry* entry : entries) delete entry;
         for (Entry* entry : spare) delete entry;
@@ -64,11 +76,24 @@ struct ActionManager::Impl {
         dirty.push_back(entry);
     }
 
+    Slot* findSlot(Entry* entry, const Action* action)
+    {
+        for (Slot& slot : entry->slots) {
+            if (slot.action == action) return &slot;
+        }
+        return nullptr;
+    }
+
     // Takes the action out of its slot. Outside a pass the slot list is compacted at once.
     void clearSlot(Entry* entry, size_t index)
     {
         Action* action = entry->slots[index].action;
         entry->slots[index].action = nullptr;
+        --liveSlots;
+        if (holds(action)) {
+            remove(action);
+            --trackedSlots;
+        }
         markDirty(entry);
         action->stop();
         if (action == stepping)
@@ -115,6 +140,38 @@ struct ActionManager::Impl {
     {
         if (!updating && !dirty.empty()) compact();
     }
+
+    // After a step on the objects: an action of the right shape moves onto a track.
+    void tryTrack(Entry* entry, Slot& slot)
+    {
+        if (slot.trackable == Trackable::No) return;
+        if (slot.trackable == Trackable::Unknown)
+            slot.trackable = fits(*slot.action, *entry->target) ? Trackable::Yes : Trackable::No;
+        if (slot.trackable != Trackable::Yes) return;
+        // Tried once: if the objects cannot be taken over now, they stay objects.
+        slot.trackable = Trackable::No;
+        if (add(slot.action, entry->target, entry->paused)) ++trackedSlots;
+    }
+
+    // Steps the tracks that ended in the short loop no further: they end as their objects would.
+    void endFinishedTracks()
+    {
+        for (Action* action : finishedTracks) {
+            Entry* entry = find(action->getOriginalTarget());
+            for (size_t i = 0; entry && i < entry->slots.size(); ++i) {
+                if (entry->slots[i].action == action) clearSlot(entry, i);
+            }
+        }
+        finishedTracks.clear();
+    }
+
+    void trackLeft(Action* action, Node* target) override
+    {
+        --trackedSlots;
+        if (Entry* entry = find(target)) {
+            if (Slot* slot = findSlot(entry, action)) slot->trackable = Trackable::No;
+        }
+    }
 };
 
 ActionManager::ActionManager() : _impl(new Impl())
@@ -160,7 +217,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         _impl->entries.push_back(entry);
     }
     action->retain();
-    entry->slots.push_back(Slot{action, _impl->pass, false});
+    entry->slots.push_back(Slot{action, _impl->pass, false, Trackable::Unknown});
+    ++_impl->liveSlots;
     action->startWithTarget(target);
 }
 
@@ -249,12 +307,22 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 void ActionManager::pauseTarget(Node* target)
 {
-    if (Entry* entry = _impl->find(target)) entry->paused = true;
+    setTargetPaused(target, true);
 }
 
 void ActionManager::resumeTarget(Node* target)
 {
-    if (Entry* entry = _impl->find(target)) entry->paused = false;
+    setTargetPaused(target, false);
+}
+
+void ActionManager::setTargetPaused(Node* target, bool paused)
+{
+    Entry* entry = _impl->find(target);
+    if (!entry) return;
+    entry->paused = paused;
+    for (const Slot& slot : entry->slots) {
+        if (_impl->holds(slot.action)) _impl->setPaused(slot.action, paused);
+    }
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const
@@ -268,8 +336,16 @@ void ActionManager::update(float dt)
     Impl& m = *_impl;
     if (m.updating) return;
     if (m.deadEntries > 0) m.sweep();
+    m.compactIfSparse();
     ++m.pass;
     m.updating = true;
+    if (m.trackedSlots > 0 && m.trackedSlots == m.liveSlots) {
+        m.stepAll(dt, m.finishedTracks);
+        m.endFinishedTracks();
+        m.updating = false;
+        if (!m.dirty.empty()) m.compact();
+        return;
+    }
     // Index loops: actions may add targets and actions (appended, skipped by their pass stamp) and
     // remove any of them (slots are emptied now and compacted after the pass).
     for (size_t e = 0; e < m.entries.size(); ++e) {
@@ -279,12 +355,21 @@ void ActionManager::update(float dt)
             Slot& slot = entry->slots[i];
             Action* action = slot.action;
             if (!action || slot.addedInPass == m.pass) continue;
+            if (m.holds(action)) {
+                if (m.step(action, dt)) m.clearSlot(entry, i);
+                continue;
+            }
             const float stepDt = slot.stepped ? dt : 0.f;
             slot.stepped = true;
             m.stepping = action;
             action->step(stepDt);
             // The slot list may have grown (reallocated) during the step.
-            if (entry->slots[i].action == action && action->isDone()) m.clearSlot(entry, i);
+            if (entry->slots[i].action == action) {
+                if (action->isDone())
+                    m.clearSlot(entry, i);
+                else if (!m.steppingRemoved)
+                    m.tryTrack(entry, entry->slots[i]);
+            }
             m.stepping = nullptr;
             if (m.steppingRemoved) {
                 m.steppingRemoved = false;

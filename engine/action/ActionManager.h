@@ -34,6 +34,8 @@ public:
     void update(float dt);
 
 private:
+    void setTargetPaused(Node* target, bool paused);
+
     struct Impl;
     Impl* _impl;
 };

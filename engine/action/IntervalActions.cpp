@@ -91,6 +91,7 @@ void MoveBy::startWithTarget(Node* target)
 
 void MoveBy::update(float t)
 {
+    if (onTrack()) leaveTrack();
     if (!_target) return;
     // Whatever else moved the node since the last frame is kept.
     const Vec2 current = _target->getPosition();
@@ -125,6 +126,7 @@ void MoveTo::startWithTarget(Node* target)
 
 void MoveTo::update(float t)
 {
+    if (onTrack()) leaveTrack();
     if (_target) _target->setPositionFromAction(_start.lerp(_end, t));
 }
 
@@ -483,6 +485,7 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::stop()
 {
+    if (onTrack()) leaveTrack();
     if (_nextStarted && _next < _parts.size()) _parts[_next].action->stop();
     _nextStarted = false;
     ActionInterval::stop();
@@ -497,6 +500,7 @@ bool Sequence::partEnds(const Part& part, float t, float now) const
 
 void Sequence::update(float t)
 {
+    if (onTrack()) leaveTrack();
     const float now = t >= 1.f ? _duration : t * _duration;
     // Most frames only carry the running part along; that case alone stays short.
     if (_nextStarted) {
@@ -513,6 +517,7 @@ void Sequence::update(float t)
 // clock, so that nothing has changed when it declines.
 bool Sequence::stepRunningPart(float dt)
 {
+    if (onTrack()) leaveTrack();
     if (!_nextStarted) return false;
     const Part& part = _parts[_next];
     if (part.kind == PartKind::Other) return false;
@@ -764,12 +769,14 @@ void RepeatForever::startWithTarget(Node* target)
 
 void RepeatForever::stop()
 {
+    if (onTrack()) leaveTrack();
     _inner->stop();
     Action::stop();
 }
 
 void RepeatForever::step(float dt)
 {
+    if (onTrack()) leaveTrack();
     Node* const target = _target;
     if (!_innerSequence || !_innerSequence->stepRunningPart(dt)) _inner->step(dt);
     // Long contents may end several times in one long frame; empty ones restart once per frame.

@@ -20,13 +20,22 @@ class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) final;
-    bool isDone() const final { return _partsDone || clockReachedEnd(); }
-    float getElapsed() const { return _elapsed; }
+    bool isDone() const final
+    {
+        if (onTrack()) syncFromTrack();
+        return _partsDone || clockReachedEnd();
+    }
+    float getElapsed() const
+    {
+        if (onTrack()) syncFromTrack();
+        return _elapsed;
+    }
 
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 
 protected:
+    friend class MotionTracks;
     explicit ActionInterval(float duration);
     // Sums of fixed steps are not exact in float: 30 steps of 1/60 may land a hair under 0.5.
     static constexpr float kTimeEpsilon = 1e-5f;
@@ -43,6 +52,7 @@ protected:
 // Inline: wrappers step their inner action every frame.
 inline void ActionInterval::step(float dt)
 {
+    if (onTrack()) leaveTrack();
     if (dt > 0.f) {
         _elapsed += dt;
         _advanced = true;
@@ -63,6 +73,7 @@ public:
     MoveBy* reverse() const override;
 
 protected:
+    friend class MotionTracks;
     MoveBy(float duration, const Vec2& delta);
     Vec2 _delta;
     Vec2 _start;
@@ -78,6 +89,7 @@ public:
     MoveTo* clone() const override;
 
 protected:
+    friend class MotionTracks;
     MoveTo(float duration, const Vec2& position);
     Vec2 _end;
     Vec2 _start;
@@ -251,6 +263,7 @@ public:
     bool stepRunningPart(float dt);
 
 protected:
+    friend class MotionTracks;
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
     std::vector<FiniteTimeAction*> actions() const;
@@ -334,6 +347,7 @@ public:
     ActionInterval* getInnerAction() const { return _inner; }
 
 protected:
+    friend class MotionTracks;
     explicit RepeatForever(ActionInterval* action);
     ~RepeatForever() override;
 

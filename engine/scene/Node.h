@@ -48,6 +48,8 @@ public:
         }
     }
     const Vec2& getPosition() const { return _position; }
+    // True for classes that override setPosition (see overridesSetPosition).
+    bool hasOwnSetPosition() const { return _setPositionOverridden; }
     void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
@@ -206,7 +208,12 @@ protected:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 
+    // What a frame of moves reads and writes, together at the front of the object.
     Vec2 _position;
+    bool _setPositionOverridden = false;
+    mutable bool _transformDirty = true;
+    // Set when the local transform changed since the last visit.
+    bool _transformUpdated = true;
     Vec2 _anchorPoint;
     Vec2 _anchorPointInPoints;
     Size _contentSize;
@@ -232,12 +239,8 @@ protected:
     std::string _name;
     void* _userData = nullptr;
     bool _running = false;
-    bool _setPositionOverridden = false;
 
     mutable AffineTransform _transform;
-    mutable bool _transformDirty = true;
-    // Set when the local transform changed since the last visit.
-    bool _transformUpdated = true;
     AffineTransform _modelViewTransform;
 };
 

@@ -1,46 +1,21 @@
-// A repeated sequence of plain moves and delays takes a short step in most frames. These tests run
-// the same motion twice, once with the plain classes and once with look-alike subclasses (which always
-// take the full step), and require the two runs to agree exactly, frame by frame.
+// Sequences of plain moves and delays, run once or repeated, take the action manager's fast lane (a
+// motion track stepped in one short loop, or in its slot when other actions run alongside). These
+// tests run the same motion twice, once with the plain classes and once with look-alike subclasses
+// (which always take the objects' full step), and require the two runs to agree exactly, frame by
+// frame: position, clock, which leg runs and when the action ends.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "action/IntervalActions.h"
 #include "engine/action/ActionTestFixture.h"
+#include "engine/action/FullStepActions.h"
 
 using namespace engine;
 
 namespace {
-
-class FullStepMoveBy : public MoveBy {
-public:
-    static FullStepMoveBy* create(float duration, const Vec2& delta)
-    {
-        return autoreleaseAction(new FullStepMoveBy(duration, delta));
-    }
-
-protected:
-    using MoveBy::MoveBy;
-};
-
-class FullStepMoveTo : public MoveTo {
-public:
-    static FullStepMoveTo* create(float duration, const Vec2& position)
-    {
-        return autoreleaseAction(new FullStepMoveTo(duration, position));
-    }
-
-protected:
-    using MoveTo::MoveTo;
-};
-
-class FullStepDelay : public DelayTime {
-public:
-    static FullStepDelay* create(float duration) { return autoreleaseAction(new FullStepDelay(duration)); }
-
-protected:
-    using DelayTime::DelayTime;
-};
 
 // Counts the updates it gets, to show that a subclass's own update is still called.
 class CountingMoveBy : public MoveBy {
@@ -92,83 +67,197 @@ Sequence* makeSequence(const std::vector<Leg>& legs, bool fullStep, std::vector<
 
 struct MotionCase {
     std::string name;
-    std::vector<Leg> legs;
-    std::vector<float> frames; // repeated in turn
+    std::vector<std::vector<Leg>> motions; // each a sequence on the same node, in this order
+    std::vector<float> frames;             // repeated in turn
+    bool repeat = true;                    // repeated forever, or run once
 };
 
-class RepeatedSequenceStep : public ActionTest, public ::testing::WithParamInterface<MotionCase> {};
+// What a frame shows of one run.
+struct FrameState {
+    Vec2 position;
+    std::vector<float> elapsed;
+    std::vector<bool> done;
+    std::vector<bool> running; // per part: a running part has a target, an ended one has none
+    size_t actions = 0;
+};
 
-TEST_P(RepeatedSequenceStep, AgreesExactlyWithTheFullStep)
-{
-    const MotionCase& c = GetParam();
-    Node* shortNode = Node::create();
-    Node* fullNode = Node::create();
-    for (Node* n : {shortNode, fullNode}) {
-        n->setPosition(31.f, 17.f);
-        scene->addChild(n);
+class RepeatedSequenceStep : public ActionTest, public ::testing::WithParamInterface<MotionCase> {
+protected:
+    static constexpr size_t kFrames = 240;
+
+    // Keeps its sequences (and so their parts) alive after a motion run once has ended.
+    struct Run {
+        Node* node = nullptr;
+        std::vector<Sequence*> sequences;
+        std::vector<FiniteTimeAction*> parts;
+        Run() = default;
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+        ~Run()
+        {
+            for (Sequence* sequence : sequences) sequence->release();
+        }
+    };
+
+    void start(Run& run, const MotionCase& c, bool fullStep)
+    {
+        run.node = Node::create();
+        ASSERT_NE(run.node, nullptr);
+        run.node->setPosition(31.f, 17.f);
+        scene->addChild(run.node);
+        for (const std::vector<Leg>& legs : c.motions) {
+            Sequence* sequence = makeSequence(legs, fullStep, run.parts);
+            sequence->retain();
+            run.sequences.push_back(sequence);
+            run.node->runAction(c.repeat ? static_cast<Action*>(RepeatForever::create(sequence)) : sequence);
+        }
     }
-    std::vector<FiniteTimeAction*> shortParts, fullParts;
-    Sequence* shortSequence = makeSequence(c.legs, false, shortParts);
-    Sequence* fullSequence = makeSequence(c.legs, true, fullParts);
-    shortNode->runAction(RepeatForever::create(shortSequence));
-    fullNode->runAction(RepeatForever::create(fullSequence));
 
-    for (size_t frame = 0; frame < 240; ++frame) {
-        // Something else moves both nodes now and then; moves by an offset keep that.
-        if (frame % 37 == 20) {
-            for (Node* n : {shortNode, fullNode}) n->setPosition(n->getPosition() + Vec2(3.f, -2.f));
+    static FrameState stateOf(const Run& run)
+    {
+        FrameState state;
+        state.position = run.node->getPosition();
+        for (const Sequence* sequence : run.sequences) {
+            state.elapsed.push_back(sequence->getElapsed());
+            state.done.push_back(sequence->isDone());
         }
-        // Paused nodes keep still, and both pick up where they stopped.
-        const bool paused = frame % 50 >= 45;
-        for (Node* n : {shortNode, fullNode}) {
-            if (paused)
-                n->pause();
-            else
-                n->resume();
+        for (const FiniteTimeAction* part : run.parts) state.running.push_back(part->getTarget() != nullptr);
+        state.actions = run.node->getNumberOfRunningActions();
+        return state;
+    }
+
+    // What happens to every run alike before frame `frame`: something else moves the node now and
+    // then (moves by an offset keep that), and the node is paused for a while (it keeps still, and
+    // picks up where it stopped).
+    static void disturb(size_t frame, const Run& run)
+    {
+        if (frame % 37 == 20) run.node->setPosition(run.node->getPosition() + Vec2(3.f, -2.f));
+        if (frame % 50 >= 45)
+            run.node->pause();
+        else
+            run.node->resume();
+    }
+
+    float frameTime(size_t frame) const { return GetParam().frames[frame % GetParam().frames.size()]; }
+};
+
+void expectSame(const FrameState& plain, const FrameState& full, size_t frame)
+{
+    ASSERT_EQ(plain.position.x, full.position.x) << "frame " << frame;
+    ASSERT_EQ(plain.position.y, full.position.y) << "frame " << frame;
+    ASSERT_EQ(plain.elapsed, full.elapsed) << "frame " << frame;
+    ASSERT_EQ(plain.done, full.done) << "frame " << frame;
+    ASSERT_EQ(plain.running, full.running) << "frame " << frame;
+    ASSERT_EQ(plain.actions, full.actions) << "frame " << frame;
+}
+
+// Only plain motions run: the short loop steps them.
+TEST_P(RepeatedSequenceStep, AloneAgreesExactlyWithTheFullStep)
+{
+    std::vector<FrameState> records[2];
+    for (bool fullStep : {false, true}) {
+        Run run;
+        start(run, GetParam(), fullStep);
+        for (size_t frame = 0; frame < kFrames; ++frame) {
+            disturb(frame, run);
+            director->stepFrame(frameTime(frame));
+            records[fullStep].push_back(stateOf(run));
         }
-        director->stepFrame(c.frames[frame % c.frames.size()]);
-        ASSERT_EQ(shortNode->getPosition().x, fullNode->getPosition().x) << "frame " << frame;
-        ASSERT_EQ(shortNode->getPosition().y, fullNode->getPosition().y) << "frame " << frame;
-        ASSERT_EQ(shortSequence->getElapsed(), fullSequence->getElapsed()) << "frame " << frame;
-        ASSERT_EQ(shortSequence->isDone(), fullSequence->isDone()) << "frame " << frame;
-        // The same leg is running (a running part has a target, an ended one has none).
-        for (size_t i = 0; i < shortParts.size(); ++i) {
-            ASSERT_EQ(shortParts[i]->getTarget() != nullptr, fullParts[i]->getTarget() != nullptr)
-                << "frame " << frame << " part " << i;
-        }
+        run.node->removeFromParent();
+    }
+    for (size_t frame = 0; frame < kFrames; ++frame) {
+        expectSame(records[0][frame], records[1][frame], frame);
+        if (HasFatalFailure()) return;
     }
     // The motion really ran (two motions that never ran would agree too).
-    EXPECT_NE(shortSequence->getElapsed(), 0.f);
+    EXPECT_NE(records[0].back().elapsed.front(), 0.f);
+}
+
+// Other actions run alongside: each motion is stepped in its slot.
+TEST_P(RepeatedSequenceStep, TogetherAgreesExactlyWithTheFullStep)
+{
+    Run plain, full;
+    start(plain, GetParam(), false);
+    start(full, GetParam(), true);
+    for (size_t frame = 0; frame < kFrames; ++frame) {
+        disturb(frame, plain);
+        disturb(frame, full);
+        director->stepFrame(frameTime(frame));
+        expectSame(stateOf(plain), stateOf(full), frame);
+        if (HasFatalFailure()) return;
+    }
 }
 
 const std::vector<float> kSixtieth{1.f / 60.f};
 const std::vector<float> kUneven{0.016f, 0.f, 0.033f, 0.2f, 0.0001f, 0.7f, 1.3f, 0.05f, 1.f / 60.f};
 
+const std::vector<Leg> kThereAndBack{{Kind::MoveBy, 0.5f, Vec2(10.f, 0.f)}, {Kind::MoveBy, 0.5f, Vec2(-10.f, 0.f)}};
+const std::vector<Leg> kToWaitBy{
+    {Kind::MoveTo, 0.3f, Vec2(100.f, 50.f)}, {Kind::Delay, 0.2f, Vec2()}, {Kind::MoveBy, 0.4f, Vec2(-20.f, 5.f)}};
+
 INSTANTIATE_TEST_SUITE_P(
     Motions, RepeatedSequenceStep,
     ::testing::Values(
-        MotionCase{"ThereAndBack",
-                   {{Kind::MoveBy, 0.5f, Vec2(10.f, 0.f)}, {Kind::MoveBy, 0.5f, Vec2(-10.f, 0.f)}},
-                   kSixtieth},
-        MotionCase{"ThereAndBackUneven",
-                   {{Kind::MoveBy, 0.5f, Vec2(10.f, 0.f)}, {Kind::MoveBy, 0.5f, Vec2(-10.f, 0.f)}},
-                   kUneven},
-        MotionCase{"ToWaitBy",
-                   {{Kind::MoveTo, 0.3f, Vec2(100.f, 50.f)},
-                    {Kind::Delay, 0.2f, Vec2()},
-                    {Kind::MoveBy, 0.4f, Vec2(-20.f, 5.f)}},
-                   kUneven},
-        MotionCase{
-            "EmptyDelayFirst", {{Kind::Delay, 0.f, Vec2()}, {Kind::MoveBy, 0.25f, Vec2(7.f, -3.f)}}, {0.05f}},
+        MotionCase{"ThereAndBack", {kThereAndBack}, kSixtieth},
+        MotionCase{"ThereAndBackUneven", {kThereAndBack}, kUneven},
+        MotionCase{"ToWaitBy", {kToWaitBy}, kUneven},
+        MotionCase{"EmptyDelayFirst", {{{Kind::Delay, 0.f, Vec2()}, {Kind::MoveBy, 0.25f, Vec2(7.f, -3.f)}}}, {0.05f}},
         // Fiftieths of a second sum to a hair under the first leg's end, which still ends it.
         MotionCase{"HairUnderALegsEnd",
-                   {{Kind::MoveBy, 0.3f, Vec2(6.f, 0.f)}, {Kind::MoveBy, 0.7f, Vec2(-6.f, 2.f)}},
+                   {{{Kind::MoveBy, 0.3f, Vec2(6.f, 0.f)}, {Kind::MoveBy, 0.7f, Vec2(-6.f, 2.f)}}},
                    {0.02f}},
-        MotionCase{"OneShortLeg", {{Kind::MoveBy, 7.f / 60.f, Vec2(1.f, 1.f)}}, kSixtieth},
-        MotionCase{"ToAndTo",
-                   {{Kind::MoveTo, 0.1f, Vec2(5.f, 5.f)}, {Kind::MoveTo, 0.1f, Vec2(-5.f, 5.f)}},
-                   kUneven}),
+        MotionCase{"OneShortLeg", {{{Kind::MoveBy, 7.f / 60.f, Vec2(1.f, 1.f)}}}, kSixtieth},
+        MotionCase{"ToAndTo", {{{Kind::MoveTo, 0.1f, Vec2(5.f, 5.f)}, {Kind::MoveTo, 0.1f, Vec2(-5.f, 5.f)}}}, kUneven},
+        // Two motions on one node add up in the order they were started.
+        MotionCase{"TwoOnOneNode",
+                   {kThereAndBack, {{Kind::MoveBy, 0.7f, Vec2(0.f, 3.f)}, {Kind::MoveBy, 0.3f, Vec2(1.f, -3.f)}}},
+                   kUneven},
+        // Run once: the motion ends (and leaves the node) in the same frame.
+        MotionCase{"OnceToWaitBy", {kToWaitBy}, kSixtieth, false},
+        MotionCase{"OnceThereAndBackUneven", {kThereAndBack, kToWaitBy}, kUneven, false}),
     [](const ::testing::TestParamInfo<MotionCase>& param) { return param.param.name; });
+
+// On the edge of a leg's end: the frame length at which the first leg just ends is found on the full
+// step by halving, and both runs must agree on it and on the length just under it.
+TEST_F(ActionTest, RepeatedSequenceEndsALegOnTheSameEdge)
+{
+    struct Outcome {
+        bool firstLegEnded;
+        Vec2 position;
+    };
+    const auto runOneFrame = [&](const std::vector<Leg>& legs, float dt, bool fullStep) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        std::vector<FiniteTimeAction*> parts;
+        n->runAction(RepeatForever::create(makeSequence(legs, fullStep, parts)));
+        director->stepFrame(1.f / 60.f); // the first step starts the clock
+        director->stepFrame(dt);
+        const Outcome outcome{parts[0]->getTarget() == nullptr, n->getPosition()};
+        n->removeFromParent();
+        return outcome;
+    };
+    const auto asFloat = [](uint32_t bits) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    for (const std::vector<Leg>& legs :
+         {std::vector<Leg>{{Kind::MoveBy, 0.5f, Vec2(10.f, 0.f)}, {Kind::MoveBy, 0.5f, Vec2(-10.f, 0.f)}},
+          std::vector<Leg>{{Kind::MoveTo, 0.3f, Vec2(6.f, 1.f)}, {Kind::Delay, 0.7f, Vec2()}}}) {
+        uint32_t low = 0, high = 0x3f800000u; // 0 and 1 second: the leg ends somewhere between
+        while (high - low > 1) {
+            const uint32_t middle = low + (high - low) / 2;
+            (runOneFrame(legs, asFloat(middle), true).firstLegEnded ? high : low) = middle;
+        }
+        for (uint32_t bits : {low, high}) {
+            const Outcome plain = runOneFrame(legs, asFloat(bits), false);
+            const Outcome full = runOneFrame(legs, asFloat(bits), true);
+            EXPECT_EQ(plain.firstLegEnded, full.firstLegEnded) << asFloat(bits);
+            EXPECT_EQ(plain.position.x, full.position.x) << asFloat(bits);
+            EXPECT_EQ(plain.position.y, full.position.y) << asFloat(bits);
+        }
+    }
+}
 
 TEST_F(ActionTest, RepeatedSequenceStillCallsASubclassesOwnUpdate)
 {
