@@ -41,7 +41,7 @@ bool MotionTracks::fits(const Action& action, const Node& node)
         sequence = static_cast<const Sequence*>(&action);
     }
     if (!sequence || sequence->_parts.empty() || !(sequence->_duration > 0.f)) return false;
-    if (sequence->_parts.size() > std::numeric_limits<uint16_t>::max()) return false;
+    if (sequence->_parts.size() > std::numeric_limits<uint8_t>::max()) return false;
     for (const Sequence::Part& part : sequence->_parts) {
         if (part.kind == Sequence::PartKind::Other) return false;
     }
@@ -75,12 +75,14 @@ bool MotionTracks::add(Action* root, Node* node, bool paused)
     track.duration = sequence->_duration;
     track.inverseDuration = sequence->_inverseDuration;
     track.firstPart = static_cast<uint32_t>(_parts.size());
-    track.partCount = static_cast<uint16_t>(parts.size());
-    track.next = static_cast<uint16_t>(sequence->_next);
-    track.advanced = sequence->_advanced;
-    track.nextStarted = sequence->_nextStarted;
-    track.partsDone = sequence->_partsDone;
-    track.flags = static_cast<uint8_t>(kLive | (paused ? kPaused : 0) | (repeats ? kRepeats : 0));
+    track.partCount = static_cast<uint8_t>(parts.size());
+    track.next = static_cast<uint8_t>(sequence->_next);
+    track.flags = kLive;
+    track.set(kPaused, paused);
+    track.set(kRepeats, repeats);
+    track.set(kPartRunning, sequence->_nextStarted);
+    track.set(kAdvanced, sequence->_advanced);
+    track.set(kPartsDone, sequence->_partsDone);
     for (const Sequence::Part& part : parts) {
         Part copy{part.start, part.end, part.inverseLength, 0.f, Vec2(), PartKind::Delay};
         copy.limit = limitOf(copy, track.duration, track.inverseDuration);
@@ -93,15 +95,16 @@ bool MotionTracks::add(Action* root, Node* node, bool paused)
         }
         _parts.push_back(copy);
     }
-    track.running = track.firstPart + track.next;
-    if (track.nextStarted) {
-        const Sequence::Part& running = parts[track.next];
-        if (running.kind == Sequence::PartKind::MoveBy) {
-            const auto* move = static_cast<const MoveBy*>(running.action);
-            track.start = move->_start;
-            track.previous = move->_previous;
-        } else if (running.kind == Sequence::PartKind::MoveTo) {
-            track.start = static_cast<const MoveTo*>(running.action)->_start;
+    if (track.has(kPartRunning)) {
+        // The running part's data and its start, as the objects have them.
+        const Part& part = _parts[track.firstPart + track.next];
+        copyPart(track, part);
+        const FiniteTimeAction* running = parts[track.next].action;
+        if (part.kind == PartKind::MoveBy) {
+            track.start = static_cast<const MoveBy*>(running)->_start;
+            track.previous = static_cast<const MoveBy*>(running)->_previous;
+        } else if (part.kind == PartKind::MoveTo) {
+            track.start = static_cast<const MoveTo*>(running)->_start;
         }
     }
     _tracks.push_back(track);
@@ -119,14 +122,13 @@ bool MotionTracks::step(const Action* root, float dt)
 {
     const unsigned index = root->_trackIndex;
     Track& track = _tracks[index];
-    if (!(dt > 0.f && stepShort(track, _parts.data(), dt))) stepFull(track, index, dt);
-    return !(track.flags & kRepeats) && ended(track);
+    if (!(dt > 0.f && stepShort(track, dt))) stepFull(track, index, dt);
+    return !track.has(kRepeats) && ended(track);
 }
 
 void MotionTracks::stepAll(float dt, std::vector<Action*>& finished)
 {
     Track* const tracks = _tracks.data();
-    const Part* const parts = _parts.data();
     const unsigned count = static_cast<unsigned>(_tracks.size());
     const bool moving = dt > 0.f; // a frame with no time takes the full step
     for (unsigned i = 0; i < count; ++i) {
@@ -134,17 +136,16 @@ void MotionTracks::stepAll(float dt, std::vector<Action*>& finished)
         // harmless.
         if (i + kPrefetchAhead < count) __builtin_prefetch(tracks[i + kPrefetchAhead].node, 1);
         Track& track = tracks[i];
-        if (track.flags != kLive && track.flags != (kLive | kRepeats)) continue; // removed or paused
-        if (moving && stepShort(track, parts, dt)) continue;
+        if ((track.flags & (kLive | kPaused)) != kLive) continue; // removed or paused
+        if (moving && stepShort(track, dt)) continue;
         stepFull(track, i, dt);
-        if (!(track.flags & kRepeats) && ended(track)) finished.push_back(_objects[i].root);
+        if (!track.has(kRepeats) && ended(track)) finished.push_back(_objects[i].root);
     }
 }
 
 void MotionTracks::setPaused(const Action* root, bool paused)
 {
-    uint8_t& flags = _tracks[root->_trackIndex].flags;
-    flags = static_cast<uint8_t>(paused ? flags | kPaused : flags & ~kPaused);
+    _tracks[root->_trackIndex].set(kPaused, paused);
 }
 
 void MotionTracks::remove(const Action* root)
@@ -159,12 +160,11 @@ void MotionTracks::compactIfSparse()
     _spareParts.clear();
     unsigned kept = 0;
     for (unsigned i = 0; i < _tracks.size(); ++i) {
-        if (!(_tracks[i].flags & kLive)) continue;
+        if (!_tracks[i].has(kLive)) continue;
         Track track = _tracks[i];
         const uint32_t first = static_cast<uint32_t>(_spareParts.size());
         _spareParts.insert(_spareParts.end(), _parts.begin() + track.firstPart,
                            _parts.begin() + track.firstPart + track.partCount);
-        track.running = first + track.next;
         track.firstPart = first;
         _tracks[kept] = track;
         _objects[kept] = _objects[i];
@@ -184,13 +184,13 @@ void MotionTracks::sync(unsigned index) const
     const Track& track = _tracks[index];
     Sequence* sequence = _objects[index].sequence;
     sequence->_elapsed = track.elapsed;
-    sequence->_advanced = track.advanced;
+    sequence->_advanced = track.has(kAdvanced);
     sequence->_next = track.next;
-    sequence->_nextStarted = track.nextStarted;
-    sequence->_partsDone = track.partsDone;
-    if (!track.nextStarted) return;
+    sequence->_nextStarted = track.has(kPartRunning);
+    sequence->_partsDone = track.has(kPartsDone);
+    if (!track.has(kPartRunning)) return;
     FiniteTimeAction* running = sequence->_parts[track.next].action;
-    switch (_parts[track.running].kind) {
+    switch (track.kind) {
     case PartKind::MoveBy:
         static_cast<MoveBy*>(running)->_start = track.start;
         static_cast<MoveBy*>(running)->_previous = track.previous;
@@ -275,57 +275,57 @@ float MotionTracks::limitOf(const Part& part, float duration, float inverseDurat
 
 // The common frame, in which the running part goes on: the same decisions and arithmetic as
 // Sequence::stepRunningPart with a delta above 0, the decision read off the part's limit.
-inline bool MotionTracks::stepShort(Track& track, const Part* parts, float dt)
+inline bool MotionTracks::stepShort(Track& track, float dt)
 {
-    if (!track.nextStarted) return false;
-    const Part& part = parts[track.running];
+    if (!track.has(kPartRunning)) return false;
     const float elapsed = track.elapsed + dt;
-    if (!(elapsed < part.limit)) return false;
+    if (!(elapsed < track.limit)) return false;
     track.elapsed = elapsed;
-    track.advanced = true;
+    track.flags |= kAdvanced;
     const float now = (elapsed * track.inverseDuration) * track.duration;
-    applyPart(track, part, clamp01((now - part.start) * part.inverseLength));
+    applyPart(track, clamp01((now - track.partStart) * track.partInverseLength));
     return true;
 }
 
-inline void MotionTracks::applyPart(Track& track, const Part& part, float progress)
+// The running part's update.
+inline void MotionTracks::applyPart(Track& track, float progress)
 {
-    switch (part.kind) {
+    switch (track.kind) {
     case PartKind::MoveBy: {
         // As MoveBy::update: whatever else moved the node since the last frame is kept.
         const Vec2 current = track.node->getPosition();
         track.start += current - track.previous;
-        const Vec2 next = track.start + part.value * progress;
+        const Vec2 next = track.start + track.value * progress;
         track.node->setPositionFromAction(next);
         track.previous = next;
         break;
     }
     case PartKind::MoveTo:
-        track.node->setPositionFromAction(track.start.lerp(part.value, progress));
+        track.node->setPositionFromAction(track.start.lerp(track.value, progress));
         break;
     case PartKind::Delay:
         break;
     }
 }
 
-bool MotionTracks::ended(const Track& track) const
+bool MotionTracks::ended(const Track& track)
 {
-    return track.partsDone || (track.advanced && track.elapsed + kEpsilon >= track.duration);
+    return track.has(kPartsDone) || (track.has(kAdvanced) && track.elapsed + kEpsilon >= track.duration);
 }
 
 // Any other frame: ActionInterval::step of the sequence, then RepeatForever's restarts.
 void MotionTracks::stepFull(Track& track, unsigned index, float dt)
 {
     advanceClock(track, index, dt);
-    if (!(track.flags & kRepeats)) return;
+    if (!track.has(kRepeats)) return;
     for (int round = 0; round < kMaxRounds && ended(track); ++round) {
         const float overshoot = track.elapsed - track.duration;
         // Sequence::startWithTarget
         track.elapsed = 0.f;
-        track.advanced = false;
         track.next = 0;
-        track.nextStarted = false;
-        track.partsDone = false;
+        track.set(kAdvanced, false);
+        track.set(kPartRunning, false);
+        track.set(kPartsDone, false);
         advanceClock(track, index, std::max(0.f, overshoot));
     }
 }
@@ -334,9 +334,9 @@ void MotionTracks::advanceClock(Track& track, unsigned index, float dt)
 {
     if (dt > 0.f) {
         track.elapsed += dt;
-        track.advanced = true;
+        track.set(kAdvanced, true);
     }
-    const bool reachedEnd = track.advanced && track.elapsed + kEpsilon >= track.duration;
+    const bool reachedEnd = track.has(kAdvanced) && track.elapsed + kEpsilon >= track.duration;
     updateSequence(track, index, reachedEnd ? 1.f : std::min(1.f, track.elapsed * track.inverseDuration));
 }
 
@@ -344,33 +344,39 @@ void MotionTracks::advanceClock(Track& track, unsigned index, float dt)
 void MotionTracks::updateSequence(Track& track, unsigned index, float t)
 {
     const float now = t >= 1.f ? track.duration : t * track.duration;
-    const Part* const parts = &_parts[track.firstPart];
-    const auto partEnds = [&](const Part& part) {
-        return (t > 0.f || track.advanced) && (now + kEpsilon >= part.end || t >= 1.f);
-    };
+    const bool advanced = track.has(kAdvanced);
     while (track.next < track.partCount) {
-        const Part& part = parts[track.next];
-        if (!track.nextStarted) {
-            track.running = track.firstPart + track.next;
+        const Part& part = _parts[track.firstPart + track.next];
+        if (!track.has(kPartRunning)) {
             startPart(track, index, part);
-            track.nextStarted = true;
+            track.set(kPartRunning, true);
         }
-        if (!partEnds(part)) {
-            applyPart(track, part, clamp01((now - part.start) * part.inverseLength));
+        if (!((t > 0.f || advanced) && (now + kEpsilon >= part.end || t >= 1.f))) {
+            applyPart(track, clamp01((now - part.start) * part.inverseLength));
             return;
         }
-        applyPart(track, part, 1.f);
+        applyPart(track, 1.f);
         // The part's stop: it lets go of its target.
         _objects[index].sequence->_parts[track.next].action->_target = nullptr;
-        track.nextStarted = false;
+        track.set(kPartRunning, false);
         ++track.next;
-        track.partsDone = track.next >= track.partCount;
+        track.set(kPartsDone, track.next >= track.partCount);
     }
+}
+
+void MotionTracks::copyPart(Track& track, const Part& part)
+{
+    track.limit = part.limit;
+    track.partStart = part.start;
+    track.partInverseLength = part.inverseLength;
+    track.value = part.value;
+    track.kind = part.kind;
 }
 
 // What the part's startWithTarget does: its target and clock on the object, its start on the record.
 void MotionTracks::startPart(Track& track, unsigned index, const Part& part)
 {
+    copyPart(track, part);
     auto* action = static_cast<ActionInterval*>(_objects[index].sequence->_parts[track.next].action);
     action->_originalTarget = track.node;
     action->_target = track.node;

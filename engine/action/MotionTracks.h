@@ -32,6 +32,7 @@ public:
     MotionTracks& operator=(const MotionTracks&) = delete;
 
     // Whether the action has a shape a track can run on that node (a fixed property of both).
+    // Sequences of more than 255 parts are left to the objects.
     static bool fits(const Action& action, const Node& node);
     // Takes over the action's running state. False, with nothing changed, when its objects are not
     // in a state a track can continue (shared with another running action, or stopped meanwhile).
@@ -57,34 +58,45 @@ protected:
 private:
     friend class Action;
     enum class PartKind : uint8_t { MoveBy, MoveTo, Delay };
-    // 32 bytes, so that finding the running part is a shift.
-    struct alignas(32) Part {
+    struct Part {
         float start, end;    // from the start of the sequence
         float inverseLength; // 0 for an empty part
         // The first time on the sequence's (advanced) clock at which a frame no longer simply
         // carries this part along: the part or the sequence ends.
         float limit;
-        Vec2 value;          // the offset of a MoveBy, the end of a MoveTo
+        Vec2 value; // the offset of a MoveBy, the end of a MoveTo
         PartKind kind;
     };
-    enum Flags : uint8_t { kLive = 1, kPaused = 2, kRepeats = 4 };
-    // Everything a frame touches, in the order the objects keep it: the sequence's clock and which
-    // part runs, and the running move's start and last position.
-    struct Track {
+    enum Flags : uint8_t {
+        kLive = 1,
+        kPaused = 2,
+        kRepeats = 4,
+        // The sequence's own state.
+        kPartRunning = 8, // the part at `next` has started
+        kAdvanced = 16,   // the clock has been advanced
+        kPartsDone = 32,
+    };
+    // One cache line: everything the common frame reads and writes, then the rest of the sequence's
+    // state. The running part's data is copied in when it starts.
+    struct alignas(64) Track {
         Node* node;
         float elapsed;
         float duration;
         float inverseDuration;
+        float limit;
+        float partStart;
+        float partInverseLength;
+        Vec2 value;
+        Vec2 start;    // the running move's start
+        Vec2 previous; // and the position it gave the node last
         uint32_t firstPart;
-        uint32_t running; // firstPart + next
-        uint16_t partCount;
-        uint16_t next;
-        bool advanced;
-        bool nextStarted;
-        bool partsDone;
+        uint8_t partCount;
+        uint8_t next;
         uint8_t flags;
-        Vec2 start;
-        Vec2 previous;
+        PartKind kind;
+
+        bool has(uint8_t flag) const { return (flags & flag) != 0; }
+        void set(uint8_t flag, bool on) { flags = static_cast<uint8_t>(on ? flags | flag : flags & ~flag); }
     };
     struct Objects {
         Action* root;
@@ -96,13 +108,14 @@ private:
     void leave(unsigned index);
 
     static float limitOf(const Part& part, float duration, float inverseDuration);
-    static bool stepShort(Track& track, const Part* parts, float dt);
+    static bool stepShort(Track& track, float dt);
     void stepFull(Track& track, unsigned index, float dt);
     void advanceClock(Track& track, unsigned index, float dt);
     void updateSequence(Track& track, unsigned index, float t);
     void startPart(Track& track, unsigned index, const Part& part);
-    static void applyPart(Track& track, const Part& part, float progress);
-    bool ended(const Track& track) const;
+    static void copyPart(Track& track, const Part& part);
+    static void applyPart(Track& track, float progress);
+    static bool ended(const Track& track);
     // Points the objects of the track at `index` to it.
     void link(unsigned index) const;
     void unlink(unsigned index) const;
