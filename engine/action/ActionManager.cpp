@@ -13,16 +13,14 @@ namespace engine {
 
 namespace {
 
-// Whether an action may run as a motion track: decided after its first step, once.
-enum class Trackable : uint8_t { Unknown, Yes, No };
-
 struct Slot {
     Action* action = nullptr;
     // The update pass during which the action was added; it is not stepped in that pass.
     unsigned addedInPass = 0;
     // The first step of an action has a delta of 0: its clock starts in that frame.
     bool stepped = false;
-    Trackable trackable = Trackable::Unknown;
+    // Whether the action was offered to a motion track (once, after its first step).
+    bool offeredToTrack = false;
 };
 
 // Everything running on one node. The entry retains its node, so a node cannot die while its
@@ -74,14 +72,6 @@ struct ActionManager::Impl final : MotionTracks {
         if (entry->dirty) return;
         entry->dirty = true;
         dirty.push_back(entry);
-    }
-
-    Slot* findSlot(Entry* entry, const Action* action)
-    {
-        for (Slot& slot : entry->slots) {
-            if (slot.action == action) return &slot;
-        }
-        return nullptr;
     }
 
     // Takes the action out of its slot. Outside a pass the slot list is compacted at once.
@@ -141,37 +131,69 @@ struct ActionManager::Impl final : MotionTracks {
         if (!updating && !dirty.empty()) compact();
     }
 
-    // After a step on the objects: an action of the right shape moves onto a track.
-    void tryTrack(Entry* entry, Slot& slot)
+    // After its first step on the objects, an action of the right shape moves onto a track. It is
+    // offered once: if it cannot be taken over then, or leaves its track later, it stays objects.
+    void offerToTrack(Entry* entry, Slot& slot)
     {
-        if (slot.trackable == Trackable::No) return;
-        if (slot.trackable == Trackable::Unknown)
-            slot.trackable = fits(*slot.action, *entry->target) ? Trackable::Yes : Trackable::No;
-        if (slot.trackable != Trackable::Yes) return;
-        // Tried once: if the objects cannot be taken over now, they stay objects.
-        slot.trackable = Trackable::No;
-        if (add(slot.action, entry->target, entry->paused)) ++trackedSlots;
+        if (slot.offeredToTrack) return;
+        slot.offeredToTrack = true;
+        if (fits(*slot.action, *entry->target) && add(slot.action, entry->target, entry->paused)) ++trackedSlots;
     }
 
-    // Steps the tracks that ended in the short loop no further: they end as their objects would.
-    void endFinishedTracks()
+    // A frame in which every running action is on a track: one loop steps them all, and the plain
+    // sequences that ended are removed after it, as their objects would be.
+    void stepTracksOnly(float dt)
     {
+        stepAll(dt, finishedTracks);
         for (Action* action : finishedTracks) {
             Entry* entry = find(action->getOriginalTarget());
             for (size_t i = 0; entry && i < entry->slots.size(); ++i) {
-                if (entry->slots[i].action == action) clearSlot(entry, i);
+                if (entry->slots[i].action == action) {
+                    clearSlot(entry, i);
+                    break;
+                }
             }
         }
         finishedTracks.clear();
     }
 
-    void trackLeft(Action* action, Node* target) override
+    // Any other frame. Index loops: actions may add targets and actions (appended, skipped by their
+    // pass stamp) and remove any of them (slots are emptied now and compacted after the pass).
+    void stepSlots(float dt)
     {
-        --trackedSlots;
-        if (Entry* entry = find(target)) {
-            if (Slot* slot = findSlot(entry, action)) slot->trackable = Trackable::No;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            Entry* entry = entries[e];
+            if (entry->paused || !entry->target) continue;
+            for (size_t i = 0; i < entry->slots.size(); ++i) {
+                Slot& slot = entry->slots[i];
+                Action* action = slot.action;
+                if (!action || slot.addedInPass == pass) continue;
+                if (holds(action)) {
+                    if (step(action, dt)) clearSlot(entry, i);
+                    continue;
+                }
+                const float stepDt = slot.stepped ? dt : 0.f;
+                slot.stepped = true;
+                stepping = action;
+                action->step(stepDt);
+                // The slot list may have grown (reallocated) during the step.
+                if (entry->slots[i].action == action) {
+                    if (action->isDone())
+                        clearSlot(entry, i);
+                    else if (!steppingRemoved)
+                        offerToTrack(entry, entry->slots[i]);
+                }
+                stepping = nullptr;
+                if (steppingRemoved) {
+                    steppingRemoved = false;
+                    action->release();
+                }
+                if (entry->paused) break;
+            }
         }
     }
+
+    void trackLeft() override { --trackedSlots; }
 };
 
 ActionManager::ActionManager() : _impl(new Impl())
@@ -217,7 +239,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         _impl->entries.push_back(entry);
     }
     action->retain();
-    entry->slots.push_back(Slot{action, _impl->pass, false, Trackable::Unknown});
+    entry->slots.push_back(Slot{action, _impl->pass, false, false});
     ++_impl->liveSlots;
     action->startWithTarget(target);
 }
@@ -339,45 +361,10 @@ void ActionManager::update(float dt)
     m.compactIfSparse();
     ++m.pass;
     m.updating = true;
-    if (m.trackedSlots > 0 && m.trackedSlots == m.liveSlots) {
-        m.stepAll(dt, m.finishedTracks);
-        m.endFinishedTracks();
-        m.updating = false;
-        if (!m.dirty.empty()) m.compact();
-        return;
-    }
-    // Index loops: actions may add targets and actions (appended, skipped by their pass stamp) and
-    // remove any of them (slots are emptied now and compacted after the pass).
-    for (size_t e = 0; e < m.entries.size(); ++e) {
-        Entry* entry = m.entries[e];
-        if (entry->paused || !entry->target) continue;
-        for (size_t i = 0; i < entry->slots.size(); ++i) {
-            Slot& slot = entry->slots[i];
-            Action* action = slot.action;
-            if (!action || slot.addedInPass == m.pass) continue;
-            if (m.holds(action)) {
-                if (m.step(action, dt)) m.clearSlot(entry, i);
-                continue;
-            }
-            const float stepDt = slot.stepped ? dt : 0.f;
-            slot.stepped = true;
-            m.stepping = action;
-            action->step(stepDt);
-            // The slot list may have grown (reallocated) during the step.
-            if (entry->slots[i].action == action) {
-                if (action->isDone())
-                    m.clearSlot(entry, i);
-                else if (!m.steppingRemoved)
-                    m.tryTrack(entry, entry->slots[i]);
-            }
-            m.stepping = nullptr;
-            if (m.steppingRemoved) {
-                m.steppingRemoved = false;
-                action->release();
-            }
-            if (entry->paused) break;
-        }
-    }
+    if (m.trackedSlots > 0 && m.trackedSlots == m.liveSlots)
+        m.stepTracksOnly(dt);
+    else
+        m.stepSlots(dt);
     m.updating = false;
     if (!m.dirty.empty()) m.compact();
 }

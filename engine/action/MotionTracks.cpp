@@ -205,10 +205,8 @@ void MotionTracks::sync(unsigned index) const
 
 void MotionTracks::leave(unsigned index)
 {
-    Action* root = _objects[index].root;
-    Node* node = _tracks[index].node;
     removeAt(index);
-    trackLeft(root, node);
+    trackLeft();
 }
 
 void MotionTracks::link(unsigned index) const

@@ -8,7 +8,6 @@
 namespace engine {
 
 class Action;
-class FiniteTimeAction;
 class Node;
 class Sequence;
 
@@ -49,11 +48,10 @@ public:
     void remove(const Action* root);
     // Drops the space of removed tracks once they are many (never while tracks are being stepped).
     void compactIfSparse();
-    size_t size() const { return _tracks.size() - _removed; }
 
 protected:
-    // An action's objects were driven from outside and left the track; the owner steps them again.
-    virtual void trackLeft(Action* root, Node* node) = 0;
+    // An action's objects were driven from outside and left their track; the owner steps them again.
+    virtual void trackLeft() = 0;
 
 private:
     friend class Action;
