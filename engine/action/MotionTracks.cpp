@@ -130,16 +130,24 @@ void MotionTracks::stepAll(float dt, std::vector<Action*>& finished)
 {
     Track* const tracks = _tracks.data();
     const unsigned count = static_cast<unsigned>(_tracks.size());
-    const bool moving = dt > 0.f; // a frame with no time takes the full step
+    const auto stepFullAt = [&](unsigned i) {
+        stepFull(tracks[i], i, dt);
+        if (!tracks[i].has(kRepeats) && ended(tracks[i])) finished.push_back(_objects[i].root);
+    };
+    if (!(dt > 0.f)) {
+        // A frame with no time takes the full step.
+        for (unsigned i = 0; i < count; ++i) {
+            if ((tracks[i].flags & (kLive | kPaused)) == kLive) stepFullAt(i);
+        }
+        return;
+    }
     for (unsigned i = 0; i < count; ++i) {
         // The nodes lie apart in memory; a removed track's node is null, and asking for null is
         // harmless.
-        if (i + kPrefetchAhead < count) __builtin_prefetch(tracks[i + kPrefetchAhead].node, 1);
+        __builtin_prefetch(tracks[std::min(i + kPrefetchAhead, count - 1)].node, 1);
         Track& track = tracks[i];
         if ((track.flags & (kLive | kPaused)) != kLive) continue; // removed or paused
-        if (moving && stepShort(track, dt)) continue;
-        stepFull(track, i, dt);
-        if (!track.has(kRepeats) && ended(track)) finished.push_back(_objects[i].root);
+        if (!stepShort(track, dt)) stepFullAt(i);
     }
 }
 
@@ -288,21 +296,16 @@ inline bool MotionTracks::stepShort(Track& track, float dt)
 // The running part's update.
 inline void MotionTracks::applyPart(Track& track, float progress)
 {
-    switch (track.kind) {
-    case PartKind::MoveBy: {
+    if (__builtin_expect(track.kind == PartKind::MoveBy, 1)) {
         // As MoveBy::update: whatever else moved the node since the last frame is kept.
         const Vec2 current = track.node->getPosition();
-        track.start += current - track.previous;
-        const Vec2 next = track.start + track.value * progress;
-        track.node->setPositionFromAction(next);
+        const Vec2 start = track.start + (current - track.previous);
+        const Vec2 next = start + track.value * progress;
+        track.start = start;
         track.previous = next;
-        break;
-    }
-    case PartKind::MoveTo:
+        track.node->setPositionFromAction(next);
+    } else if (track.kind == PartKind::MoveTo) {
         track.node->setPositionFromAction(track.start.lerp(track.value, progress));
-        break;
-    case PartKind::Delay:
-        break;
     }
 }
 
