@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "action/IntervalActions.h"
@@ -36,6 +37,12 @@ struct MoveCase {
     std::function<Action*()> make;
     Vec2 end;
 };
+
+// Names the case in test output (gtest would otherwise dump the struct's bytes, padding included).
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MoveOverride : public ActionTest, public ::testing::WithParamInterface<MoveCase> {};
 

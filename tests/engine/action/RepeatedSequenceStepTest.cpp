@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ struct MotionCase {
     std::vector<float> frames;             // repeated in turn
     bool repeat = true;                    // repeated forever, or run once
 };
+
+// Names the case in test output (gtest would otherwise dump the struct's bytes).
+void PrintTo(const MotionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // What a frame shows of one run.
 struct FrameState {
