@@ -216,16 +216,20 @@ void HomeForm::onStartButtonClicked(engine::Ref* sender, TouchType type)
     SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
 }
 
-void HomeForm::onShareButtonClicked(engine::Ref* sender, TouchType type)
+bool HomeForm::releasedAfterSquash(engine::Ref* sender, TouchType type)
 {
     auto* button = static_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.f);
-        SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
-        scheduleOnceFromPress(&HomeForm::onShareButtonCallback, kPressDelay, "onShareButtonCallback");
-    }
+    if (type == TouchType::BEGAN) ButtonAction(button, nullptr);
+    if (type != TouchType::ENDED) return false;
+    button->setScale(1.f);
+    return true;
+}
+
+void HomeForm::onShareButtonClicked(engine::Ref* sender, TouchType type)
+{
+    if (!releasedAfterSquash(sender, type)) return;
+    SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
+    scheduleOnceFromPress(&HomeForm::onShareButtonCallback, kPressDelay, "onShareButtonCallback");
 }
 
 void HomeForm::onShareButtonCallback(float)
@@ -240,24 +244,12 @@ void HomeForm::onParentsButtonClicked(engine::Ref*, TouchType type)
 
 void HomeForm::onMusicOnButtonClicked(engine::Ref* sender, TouchType type)
 {
-    auto* button = static_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.f);
-        switchSound(false);
-    }
+    if (releasedAfterSquash(sender, type)) switchSound(false);
 }
 
 void HomeForm::onMusicOffButtonClicked(engine::Ref* sender, TouchType type)
 {
-    auto* button = static_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.f);
-        switchSound(true);
-    }
+    if (releasedAfterSquash(sender, type)) switchSound(true);
 }
 
 // The two music buttons stand in one place; the visible one tells the sound switch's state.
@@ -270,14 +262,9 @@ void HomeForm::switchSound(bool on)
 
 void HomeForm::onMoreButtonClicked(engine::Ref* sender, TouchType type)
 {
-    auto* button = static_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.f);
-        SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
-        KeshJni::getInstance()->More();
-    }
+    if (!releasedAfterSquash(sender, type)) return;
+    SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
+    KeshJni::getInstance()->More();
 }
 
 void HomeForm::onRateButtonClicked(engine::Ref* sender, TouchType type)
