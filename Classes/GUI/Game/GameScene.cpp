@@ -1,6 +1,44 @@
 #include "GUI/Game/GameScene.h"
 
+#include "App/SoundManage.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/MonsterList.h"
+#include "Entity/Player.h"
+#include "GUI/NativeAdForm.h"
+#include "GUI/UIFactory.h"
+#include "base/Log.h"
+
+GameScene::GameScene()
+{
+    SoundManage* sound = SoundManage::getInstance();
+    sound->stopMusic();
+    sound->playMusic(RES_SOUND_MUSIC_PLAY);
+}
+
+GameScene::~GameScene()
+{
+    if (EntityMgr::hasInstance()) {
+        Player* player = EntityMgr::getInstance()->getPlayer();
+        if (player && player->monsterList) player->monsterList->releaseMonsterList();
+    }
+    // The controller's teardown may already have taken the sound manager away.
+    if (SoundManage::hasInstance()) {
+        SoundManage* sound = SoundManage::getInstance();
+        sound->stopMusic();
+        sound->playMusic(RES_SOUND_MUSIC_MIAN);
+    }
+}
+
 bool GameScene::init()
 {
-    return engine::Scene::init();
+    if (!engine::Scene::init()) return false;
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (player) {
+        if (player->monsterList) player->monsterList->initMonsterList();
+        player->initUseArr(ITEM_USE_NONE);
+    } else {
+        engine::Log::write(engine::LogLevel::Error, "GameScene: no player record; the treatment has no ailments");
+    }
+    if (NativeAdForm* cover = UIFactory::getInstance()->showNativeAdForm()) addChild(cover, 100);
+    return true;
 }
