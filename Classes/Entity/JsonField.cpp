@@ -56,6 +56,10 @@ engine::Vec2 JsonField::getPoint(const rapidjson::Value& value, const char* name
     float x = 0.f, y = 0.f;
     const std::string text = getString(value, name, nullptr);
     if (!text.empty()) std::sscanf(text.c_str(), "{%g,%g}", &x, &y);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        ENGINE_LOG_ERROR("JsonField: member \"%s\" holds a number that is not finite; reading {0,0}", name);
+        return engine::Vec2();
+    }
     return engine::Vec2(x, y);
 }
 
@@ -64,6 +68,10 @@ engine::Rect JsonField::getRect(const rapidjson::Value& value, const char* name)
     float x = 0.f, y = 0.f, w = 0.f, h = 0.f;
     const std::string text = getString(value, name, nullptr);
     if (!text.empty()) std::sscanf(text.c_str(), "{%g,%g,%g,%g}", &x, &y, &w, &h);
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
+        ENGINE_LOG_ERROR("JsonField: member \"%s\" holds a number that is not finite; reading {0,0,0,0}", name);
+        return engine::Rect();
+    }
     return engine::Rect(x, y, w, h);
 }
 

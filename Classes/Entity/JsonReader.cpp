@@ -1,7 +1,6 @@
 #include "Entity/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-
+#include "base/JsonText.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
 
@@ -22,11 +21,10 @@ const rapidjson::Document& JsonReader::open(const std::string& path)
 
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse(text.data(), text.size());
-    if (document->HasParseError()) {
-        ENGINE_LOG_ERROR("JsonReader: \"%s\" could not be parsed (%s at offset %zu); using an empty array",
-                         path.c_str(), rapidjson::GetParseError_En(document->GetParseError()),
-                         document->GetErrorOffset());
+    std::string error;
+    if (!engine::JsonText::parse(text, *document, error)) {
+        ENGINE_LOG_ERROR("JsonReader: \"%s\" could not be parsed (%s); using an empty array", path.c_str(),
+                         error.c_str());
         return _empty;
     }
     return *_documents.emplace(path, std::move(document)).first->second;

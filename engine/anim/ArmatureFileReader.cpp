@@ -10,12 +10,6 @@ namespace {
 
 using Value = rapidjson::Value;
 
-float number(const Value& object, const char* key, float fallback)
-{
-    auto it = object.FindMember(key);
-    return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
-}
-
 bool hasMember(const Value& object, const char* key)
 {
     return object.FindMember(key) != object.MemberEnd();
@@ -84,7 +78,9 @@ bool readBone(const Value& json, ArmatureData& armature, std::string& error, con
                 return false;
             }
             if (!readName(d, display.frameName, error, here + " display")) return false;
-            display.offset = Vec2(number(d, "x", 0.f), number(d, "y", 0.f));
+            if (!JsonFields::readFloats(d, {{"x", &display.offset.x}, {"y", &display.offset.y}}, error,
+                                        here + " display"))
+                return false;
             bone.displays.push_back(std::move(display));
         }
     }
@@ -277,8 +273,9 @@ bool ArmatureFileReader::read(const std::string& text, const std::string& fileNa
     if (!JsonFields::parseObject(text, doc, error)) return false;
     auto rate = doc.FindMember("frameRate");
     if (rate != doc.MemberEnd()) {
-        if (!rate->value.IsNumber() || rate->value.GetFloat() <= 0.f) {
-            error = "'frameRate' must be a positive number";
+        // Frame numbers are seconds times the rate: a rate past any real export's would overflow them.
+        if (!rate->value.IsNumber() || !(rate->value.GetFloat() > 0.f) || rate->value.GetFloat() > 1000.f) {
+            error = "'frameRate' must be a positive number up to 1000";
             return false;
         }
         out.frameRate = rate->value.GetFloat();

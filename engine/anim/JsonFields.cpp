@@ -1,22 +1,14 @@
 #include "anim/JsonFields.h"
 
-#include <rapidjson/error/en.h>
+#include <cmath>
+
+#include "base/JsonText.h"
 
 namespace engine {
 
 bool JsonFields::parseObject(const std::string& text, rapidjson::Document& doc, std::string& error)
 {
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        error = "JSON error at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        error = "the top level must be an object";
-        return false;
-    }
-    return true;
+    return JsonText::parseObject(text, doc, error);
 }
 
 bool JsonFields::readFloat(const rapidjson::Value& object, const char* key, float& out, std::string& error,
@@ -24,8 +16,9 @@ bool JsonFields::readFloat(const rapidjson::Value& object, const char* key, floa
 {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd()) return true;
-    if (!it->value.IsNumber()) {
-        error = where + ": '" + key + "' must be a number";
+    // A double beyond float range becomes infinite here; nothing downstream copes with that.
+    if (!it->value.IsNumber() || !std::isfinite(it->value.GetFloat())) {
+        error = where + ": '" + key + "' must be a finite number";
         return false;
     }
     out = it->value.GetFloat();

@@ -1,8 +1,9 @@
 #include "ui/LayoutReader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "base/JsonText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -88,7 +89,9 @@ private:
     {
         const Value* v = member(object, key);
         if (!v) return true;
-        if (!v->IsNumber()) return error(where, std::string("'") + key + "' must be a number");
+        // Beyond float range a number would turn infinite.
+        if (!v->IsNumber() || !std::isfinite(v->GetFloat()))
+            return error(where, std::string("'") + key + "' must be a finite number");
         out = v->GetFloat();
         return true;
     }
@@ -120,7 +123,8 @@ private:
     {
         const Value* v = member(object, key);
         if (!v) return true;
-        if (!v->IsArray() || v->Size() != 2 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber())
+        if (!v->IsArray() || v->Size() != 2 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber() ||
+            !std::isfinite((*v)[0].GetFloat()) || !std::isfinite((*v)[1].GetFloat()))
             return error(where, std::string("'") + key + "' must be an array of two numbers");
         out = Vec2((*v)[0].GetFloat(), (*v)[1].GetFloat());
         return true;
@@ -425,10 +429,9 @@ Widget* LayoutReader::createWidgetFromFile(const std::string& filename)
 Widget* LayoutReader::createWidgetFromString(const std::string& json, const std::string& sourceName)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) {
-        Log::write(LogLevel::Error, "LayoutReader: %s: bad JSON at offset %zu: %s", sourceName.c_str(),
-                   document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()));
+    std::string error;
+    if (!JsonText::parse(json, document, error)) {
+        Log::write(LogLevel::Error, "LayoutReader: %s: %s", sourceName.c_str(), error.c_str());
         return nullptr;
     }
     return Builder(sourceName).build(document);

@@ -75,7 +75,7 @@ if(TARGET assetcheck)
     set_tests_properties(assets.file_summary_${id} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
   endforeach()
   set(bad_files
-    "broken_layout.json|JSON: malformed JSON at offset"
+    "broken_layout.json|JSON: bad JSON at offset"
     "broken_armature.ExportJson|armature file: .*parent"
     "broken_sheet.plist|sprite sheet: "
     "broken_particle.plist|particle system: 'maxParticles' must be between 1 and 100000"

@@ -3,11 +3,11 @@
 #include "AssetReaders.h"
 #include "EngineSession.h"
 
+#include "base/JsonText.h"
 #include "scene/Node.h"
 #include "ui/Widget.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <functional>
 #include <set>
@@ -143,13 +143,8 @@ bool FileInspector::inspect(const std::string& path, std::string& line)
         return true;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError())
-    {
-        error = "malformed JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError());
+    if (!engine::JsonText::parse(text, doc, error))
         return fail("JSON");
-    }
     if (doc.IsObject() && doc.HasMember("root"))
     {
         // Pictures are not looked up here: the sheets that hold them are the game's to load first.

@@ -2,7 +2,7 @@
 
 #include "ui/Widget.h"
 
-#include <rapidjson/error/en.h>
+#include "base/JsonText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,11 +79,9 @@ bool PackChecker::loadJson(const std::string& relative, rapidjson::Document& doc
         problem(relative + ": " + error);
         return false;
     }
-    doc.Parse(text.c_str());
-    if (doc.HasParseError())
+    if (!engine::JsonText::parse(text, doc, error))
     {
-        problem(relative + ": malformed JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc.GetParseError()));
+        problem(relative + ": " + error);
         return false;
     }
     return true;

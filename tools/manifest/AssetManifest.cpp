@@ -1,7 +1,8 @@
 #include "AssetManifest.h"
 
+#include "base/JsonText.h"
+
 #include <fstream>
-#include <rapidjson/error/en.h>
 #include <sstream>
 
 bool AssetManifest::load(const std::string& path, std::string& error)
@@ -15,11 +16,10 @@ bool AssetManifest::load(const std::string& path, std::string& error)
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    doc_.Parse(text.c_str());
-    if (doc_.HasParseError())
+    std::string why;
+    if (!engine::JsonText::parse(text, doc_, why))
     {
-        error = path + ": offset " + std::to_string(doc_.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(doc_.GetParseError());
+        error = path + ": " + why;
         return false;
     }
     if (!doc_.IsObject())

@@ -388,14 +388,18 @@ TEST(ArmatureFileReaderTest, MalformedExportsAreRejectedPrecisely)
         std::string reason;
     };
     const Case cases[] = {
-        {"{\"armatures\": [", "JSON error at offset"},
+        {"{\"armatures\": [", "bad JSON at offset"},
         {"[]", "top level must be an object"},
         {R"({"armatures":[]})", "'armatures' must be a non-empty array"},
         {R"({"frameRate":0,"armatures":[{"name":"A","bones":[{"name":"b"}]}]})", "'frameRate' must be a positive"},
+        {R"({"frameRate":1e39,"armatures":[{"name":"A","bones":[{"name":"b"}]}]})", "'frameRate' must be a positive"},
+        {R"({"armatures":[{"name":"A","bones":[{"name":"b","displays":[{"name":"b.png","x":-1e300}]}]}]})",
+         "display: 'x' must be a finite number"},
+        {"{\"armatures\":" + std::string(200, '[') + std::string(200, ']') + "}", "nesting deeper than 128 levels"},
         {R"({"armatures":[{"bones":[{"name":"b"}]}]})", "armature: missing 'name'"},
         {R"({"armatures":[{"name":"A","bones":[]}]})", "armature 'A': 'bones' must be a non-empty array"},
         {R"({"armatures":[{"name":"A","bones":[{"name":"b"},{"name":"b"}]}]})", "bone 'b': duplicate bone name"},
-        {R"({"armatures":[{"name":"A","bones":[{"name":"b","x":"left"}]}]})", "bone 'b': 'x' must be a number"},
+        {R"({"armatures":[{"name":"A","bones":[{"name":"b","x":"left"}]}]})", "bone 'b': 'x' must be a finite number"},
         {R"({"armatures":[{"name":"A","bones":[{"name":"b","display":3,"displays":[{"name":"b.png"}]}]}]})",
          "bone 'b': display index 3 is out of range"},
         {withMovement(R"({"name":"m","duration":0})"), "movement 'm': 'duration' must be a positive integer"},

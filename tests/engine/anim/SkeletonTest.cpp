@@ -181,10 +181,12 @@ TEST(SkeletonJsonReaderTest, MalformedSkeletonsAreRejectedPrecisely)
         std::string reason;
     };
     const Case cases[] = {
-        {"{", "JSON error at offset"},
+        {"{", "bad JSON at offset"},
         {R"({"bones":[]})", "'bones' must be a non-empty array"},
         {R"({"bones":[{"name":"a","parent":"b"},{"name":"b"}]})", "bone 'a': parent 'b' is not an earlier bone"},
-        {R"({"bones":[{"name":"a","x":"1"}]})", "bone 'a': 'x' must be a number"},
+        {R"({"bones":[{"name":"a","x":"1"}]})", "bone 'a': 'x' must be a finite number"},
+        {R"({"bones":[{"name":"a","scaleX":1e39}]})", "bone 'a': 'scaleX' must be a finite number"},
+        {std::string(200, '[') + std::string(200, ']'), "nesting deeper than 128 levels"},
         {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"q"}]})", "slot 's': no bone named 'q'"},
         {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"red"}]})",
          "slot 's': color 'red' is not rrggbbaa hex"},

@@ -215,7 +215,13 @@ TEST_F(LayoutReaderErrors, MalformedLayoutsGiveNullAndAPreciseError)
          {"'itemWidth' and 'itemHeight' must be above 0"}},
         {"list margin as text",
          "{ \"root\": { \"type\": \"ListView\", \"itemMargin\": \"4\" } }",
-         {"'itemMargin' must be a number"}},
+         {"'itemMargin' must be a finite number"}},
+        {"number beyond float range",
+         "{ \"root\": { \"type\": \"ListView\", \"itemMargin\": 1e39 } }",
+         {"'itemMargin' must be a finite number"}},
+        {"position beyond float range",
+         "{ \"root\": { \"type\": \"Widget\", \"position\": [0, -1e300] } }",
+         {"'position' must be an array of two numbers"}},
         {"deep error",
          "{ \"root\": { \"type\": \"Layout\", \"children\": [ {\"type\": \"Layout\", \"name\": \"Panel_a\", "
          "\"children\": [ {\"type\": \"Button\", \"name\": \"Button_b\", \"scale\": 2} ] } ] } }",
@@ -237,6 +243,7 @@ TEST_F(LayoutReaderTest, MalformedFilesGiveNull)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"bad_json.json", "bad JSON at offset"},
+        {"deep_nesting.json", "nesting deeper than 128 levels"},
         {"unknown_type.json", "unknown widget type 'Slider'"},
         {"wrong_member.json", "'position' must be an array of two numbers"},
         {"no_such_layout.json", "file not found"},

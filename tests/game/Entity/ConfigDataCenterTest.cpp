@@ -71,6 +71,12 @@ TEST_F(ConfigDataCenterTest, MissingOrMalformedFileGivesAnEmptyArrayAndIsNotKept
     EXPECT_TRUE(ani.Empty());
     EXPECT_TRUE(log.containsError({"JsonReader", "\"Config/Ani.json\""}));
 
+    // As deep as the file that used to overflow the stack of every reader.
+    write("Config/Item.json", std::string(130000, '[') + std::string(130000, ']'));
+    ConfigDataCenter::getInstance()->purgeItem();
+    EXPECT_TRUE(ConfigDataCenter::getInstance()->item().Empty());
+    EXPECT_TRUE(log.containsError({"JsonReader", "\"Config/Item.json\"", "nesting deeper than 128 levels"}));
+
     // Once the file is mended it is read, since the failure was never cached.
     write("Config/Role.json", R"([{"ID": 1, "Image": "mended.png"}])");
     EXPECT_EQ("mended.png", firstImage(ConfigDataCenter::getInstance()->role()));
