@@ -2,6 +2,12 @@
 
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
+#include "GUI/Game/AdornForm.h"
+#include "GUI/Game/BandAidForm.h"
+#include "GUI/Game/BrushForm.h"
+#include "GUI/Game/PictureForm.h"
+#include "GUI/Game/SceneForm.h"
+#include "GUI/Game/XueXiaoBanForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/MessageBoxArg.h"
@@ -57,6 +63,36 @@ VideoForm* UIFactory::showVideoForm()
 NativeAdForm* UIFactory::showNativeAdForm()
 {
     return showForm<NativeAdForm>(WINDOW_ID_NATIVEAD);
+}
+
+BandAidForm* UIFactory::showBandAidForm()
+{
+    return showForm<BandAidForm>(WINDOW_ID_BANDAID);
+}
+
+AdornForm* UIFactory::showAdornForm()
+{
+    return showForm<AdornForm>(WINDOW_ID_ADORN);
+}
+
+BrushForm* UIFactory::showBrushForm()
+{
+    return showForm<BrushForm>(WINDOW_ID_BRUSH);
+}
+
+PictureForm* UIFactory::showPictureForm()
+{
+    return showForm<PictureForm>(WINDOW_ID_PICTURE);
+}
+
+SceneForm* UIFactory::showSceneForm()
+{
+    return showForm<SceneForm>(WINDOW_ID_SCENE);
+}
+
+XueXiaoBanForm* UIFactory::showXueXiaoBanForm()
+{
+    return showForm<XueXiaoBanForm>(WINDOW_ID_XUEXIAOBAN);
 }
 
 Form* UIFactory::showGameForm()

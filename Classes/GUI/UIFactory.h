@@ -6,11 +6,17 @@
 #include "Util/Singleton.h"
 #include "base/Ref.h"
 
+class AdornForm;
+class BandAidForm;
+class BrushForm;
 class Form;
 class HomeForm;
 class LogoForm;
 class NativeAdForm;
+class PictureForm;
+class SceneForm;
 class VideoForm;
+class XueXiaoBanForm;
 struct MessageBoxArg;
 
 // The one place forms are made. A show operation refuses (null) while its window exists, runs the
@@ -28,6 +34,14 @@ public:
     HomeForm* showHomeForm();
     VideoForm* showVideoForm();
     NativeAdForm* showNativeAdForm();
+    // The decoration pickers, the scene card and the blood-clot board: the caller attaches them to
+    // the current scene.
+    BandAidForm* showBandAidForm();
+    AdornForm* showAdornForm();
+    BrushForm* showBrushForm();
+    PictureForm* showPictureForm();
+    SceneForm* showSceneForm();
+    XueXiaoBanForm* showXueXiaoBanForm();
     // The treatment and photo screens are not in this build yet: both log and return null, which
     // their callers already take as "not shown".
     Form* showGameForm();

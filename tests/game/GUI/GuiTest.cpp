@@ -97,6 +97,15 @@ std::vector<std::string> GuiTest::soundsPlayed()
     return paths;
 }
 
+int GuiTest::timesPlayed(const std::string& file)
+{
+    int count = 0;
+    for (const std::string& path : soundsPlayed()) {
+        count += path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
+    }
+    return count;
+}
+
 void GuiTest::clearSounds()
 {
     engine::AudioEngine::getInstance()->clearPlayHistory();

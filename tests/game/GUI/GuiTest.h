@@ -28,6 +28,8 @@ protected:
     // The sound files started since the last clear, in order ("Sound/android/button.ogg").
     static std::vector<std::string> soundsPlayed();
     static void clearSounds();
+    // How many of those were the sound file that ends with `file` ("button.ogg").
+    static int timesPlayed(const std::string& file);
 
     // The front-most visible widget of that name on the running scene (fails the test when none).
     engine::Widget* widget(const std::string& name) const;
