@@ -6,6 +6,7 @@
 
 #include "App/DesignResolution.h"
 #include "App/SoundManage.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/Game/GameParticles.h"
 #include "Util/KeshAssert.h"
 #include "Util/KeshString.h"
@@ -222,7 +223,10 @@ void XueXiaoBanForm::onSuccessFinish(float)
     // Gone from the screen first; the treatment screen then finishes the plate.
     retain();
     removeFromParentAndCleanup(true);
-    Form* game = UIManager::getInstance()->findForm(WINDOW_ID_GAME);
-    if (!game) engine::Log::write(engine::LogLevel::Error, "XueXiaoBanForm: no treatment screen to finish the plate");
+    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME))) {
+        game->onXuexiaoBanFinish();
+    } else {
+        engine::Log::write(engine::LogLevel::Error, "XueXiaoBanForm: no treatment screen to finish the plate");
+    }
     release();
 }
