@@ -5,10 +5,12 @@
 #include "App/SoundManage.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "GUI/ChooseBoxForm.h"
 #include "GUI/Game/GameScene.h"
 #include "GUI/HomeScene.h"
 #include "GUI/LogoScene.h"
 #include "GUI/SelectScene.h"
+#include "GUI/UIFactory.h"
 #include "MiniGame/MiniGTools.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
@@ -87,22 +89,44 @@ void Morvel::installMiniGameServices()
 
 void Morvel::SetResultCallback_None()
 {
+    setMiniGameReturn(false);
+}
+
+void Morvel::SetResultCallback()
+{
+    setMiniGameReturn(true);
+}
+
+void Morvel::setMiniGameReturn(bool showReward)
+{
     KeshJni* jni = KeshJni::getInstance();
     jni->HideNativeAd();
     jni->hideBannerAD();
     jni->hideOptAD();
-    MiniGTools::getInstance()->SetResultCallback([](int) {
+    MiniGTools::getInstance()->SetResultCallback([showReward](int result) {
         KeshJni::getInstance()->HideNativeAd();
         KeshJni::getInstance()->hideBannerAD();
         engine::Scene* scene = Morvel::getInstance()->currentScene;
         if (!scene) return;
         // The rest waits for the next frame, when the toolkit has popped the mini-game scene.
-        scene->runAction(
-            engine::Sequence::create(engine::DelayTime::create(0.f), engine::CallFunc::create([] {
-                                         SoundManage::getInstance()->stopMusic();
-                                         SoundManage::getInstance()->playMusic(RES_SOUND_MUSIC_PLAY);
-                                     })));
+        scene->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.f), engine::CallFunc::create([showReward, result] {
+                if (showReward) showMiniGameReward(result);
+                SoundManage::getInstance()->stopMusic();
+                SoundManage::getInstance()->playMusic(RES_SOUND_MUSIC_PLAY);
+            })));
     });
+}
+
+void Morvel::showMiniGameReward(int result)
+{
+    engine::Scene* scene = Morvel::getInstance()->currentScene;
+    if (!scene) return;
+    // A won game opens the chest lottery; leaving from the menu offers the list again.
+    UIFactory* factory = UIFactory::getInstance();
+    Form* form =
+        result == 1 ? static_cast<Form*>(factory->showChooseBoxForm()) : factory->showMiniGameForm(false);
+    if (form) scene->addChild(form, 10);
 }
 
 void Morvel::onStartGame()

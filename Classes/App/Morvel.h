@@ -30,6 +30,10 @@ public:
     // Before a mini-game opened from the treatment or drawing screen: hides the host's advertising and
     // has the toolkit restart the in-game music, a frame after the player leaves the mini-games.
     void SetResultCallback_None();
+    // Before a mini-game opened from the mini-game list: a won game (result 1) then opens the chest
+    // lottery, any other result the list again, a frame after the player leaves; the in-game music
+    // restarts either way.
+    void SetResultCallback();
 
     ESceneID currentSceneId = SCENE_ID_NONE;
     // The running scene of the flow, which forms attach themselves to; owned by the director.
@@ -43,4 +47,6 @@ private:
     // Fills the mini-game toolkit's hooks with the game's sound switch and the host's advertising.
     void installMiniGameServices();
     void show(engine::Scene* scene);
+    void setMiniGameReturn(bool showReward);
+    static void showMiniGameReward(int result);
 };

@@ -4,8 +4,7 @@
 #include "App/KeshJni.h"
 #include "App/Morvel.h"
 #include "App/SoundManage.h"
-#include "Entity/EntityMgr.h"
-#include "Entity/Player.h"
+#include "GUI/ScreenParts.h"
 #include "Util/KeshAssert.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
@@ -168,32 +167,23 @@ bool HomeForm::init()
 
 void HomeForm::toScaledPosition(engine::Widget* widget)
 {
-    const engine::Vec2& position = widget->getPosition();
-    widget->setPosition(position.x * SCALE_W, position.y * SCALE_H);
+    ScreenParts::toScaledPosition(widget);
 }
 
 engine::Armature* HomeForm::addArmature(int aniId, float x, float y, int zOrder)
 {
-    Player* player = EntityMgr::getInstance()->createPlayer();
-    engine::Armature* armature = player ? player->getAnimationArmature(aniId) : nullptr;
-    if (!armature) return nullptr; // the player record has logged why
-    armature->setPosition(x, y);
-    addChild(armature, zOrder);
-    return armature;
+    return ScreenParts::addArmature(this, aniId, engine::Vec2(x, y), zOrder);
 }
 
 void HomeForm::playAnimation(engine::Armature* armature, int aniId)
 {
-    Player* player = EntityMgr::getInstance()->createPlayer();
-    if (armature && player) armature->getAnimation()->play(player->getAnimationName(aniId));
+    ScreenParts::playAnimation(armature, aniId);
 }
 
 void HomeForm::attach(engine::Widget* widget,
                       void (HomeForm::*handler)(engine::Ref*, engine::Widget::TouchEventType))
 {
-    widget->addTouchEventListener([this, handler](engine::Ref* sender, engine::Widget::TouchEventType type) {
-        (this->*handler)(sender, type);
-    });
+    ScreenParts::attach(widget, this, handler);
 }
 
 void HomeForm::scheduleOnceFromPress(void (HomeForm::*callback)(float), float delay, const std::string& key)
@@ -290,14 +280,7 @@ void HomeForm::textActionCallback()
 
 void HomeForm::updateicon(float)
 {
-    if (!devButton) return;
-    toScaledPosition(devButton);
-    KeshJni* host = KeshJni::getInstance();
-    if (!host->CanShowOptAD()) return;
-    const engine::Size& size = devButton->getCustomSize();
-    const engine::Vec2& position = devButton->getPosition();
-    host->showOptAD(static_cast<int>(position.x - size.width / 2.f), static_cast<int>(position.y),
-                    static_cast<int>(size.width), static_cast<int>(size.height));
+    ScreenParts::placeIconAd(devButton);
 }
 
 void HomeForm::AnimationMovementEventListener(engine::Armature*, engine::MovementEventType type,

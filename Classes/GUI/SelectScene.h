@@ -2,7 +2,7 @@
 
 #include "scene/Scene.h"
 
-// The patient selection scene; its form arrives with that screen.
+// The patient selection scene: the selection form alone.
 class SelectScene : public engine::Scene {
 public:
     ENGINE_CREATE_FUNC(SelectScene)

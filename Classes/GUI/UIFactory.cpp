@@ -1,5 +1,8 @@
 #include "GUI/UIFactory.h"
 
+#include "GUI/ChooseBoxForm.h"
+#include "GUI/CompleteForm.h"
+#include "GUI/CongratsForm.h"
 #include "GUI/Dialog_Yes.h"
 #include "GUI/Dialog_YesNo.h"
 #include "GUI/Game/AdornForm.h"
@@ -8,10 +11,13 @@
 #include "GUI/Game/PictureForm.h"
 #include "GUI/Game/SceneForm.h"
 #include "GUI/Game/XueXiaoBanForm.h"
+#include "GUI/GoodJobForm.h"
 #include "GUI/HomeForm.h"
 #include "GUI/LogoForm.h"
 #include "GUI/MessageBoxArg.h"
 #include "GUI/NativeAdForm.h"
+#include "GUI/SelectForm.h"
+#include "GUI/UnlockRole.h"
 #include "GUI/VideoForm.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -53,6 +59,36 @@ LogoForm* UIFactory::showLogoForm()
 HomeForm* UIFactory::showHomeForm()
 {
     return showForm<HomeForm>(WINDOW_ID_HOME);
+}
+
+SelectForm* UIFactory::showSelectForm()
+{
+    return showForm<SelectForm>(WINDOW_ID_SELECT);
+}
+
+UnlockRole* UIFactory::showUnlockRoleForm(int patientIndex)
+{
+    return showForm<UnlockRole>(WINDOW_ID_UNLOCKROLE, patientIndex);
+}
+
+CompleteForm* UIFactory::showCompleteForm()
+{
+    return showForm<CompleteForm>(WINDOW_ID_COMPLETE);
+}
+
+ChooseBoxForm* UIFactory::showChooseBoxForm()
+{
+    return showForm<ChooseBoxForm>(WINDOW_ID_CHOOSEBOX);
+}
+
+CongratsForm* UIFactory::showCongratsForm()
+{
+    return showForm<CongratsForm>(WINDOW_ID_CONGRATS);
+}
+
+GoodJobForm* UIFactory::showGoodJobForm()
+{
+    return showForm<GoodJobForm>(WINDOW_ID_GOODJOB);
 }
 
 VideoForm* UIFactory::showVideoForm()
@@ -106,5 +142,19 @@ Form* UIFactory::showPhotoForm(Form*)
 {
     if (UIManager::getInstance()->findForm(WINDOW_ID_PHOTO)) return nullptr;
     engine::Log::write(engine::LogLevel::Error, "UIFactory: the photo screen is not built yet");
+    return nullptr;
+}
+
+Form* UIFactory::showDrawForm()
+{
+    if (UIManager::getInstance()->findForm(WINDOW_ID_DRAW)) return nullptr;
+    engine::Log::write(engine::LogLevel::Error, "UIFactory: the drawing screen is not built yet");
+    return nullptr;
+}
+
+Form* UIFactory::showMiniGameForm(bool)
+{
+    if (UIManager::getInstance()->findForm(WINDOW_ID_MINIGAME)) return nullptr;
+    engine::Log::write(engine::LogLevel::Error, "UIFactory: the mini-game list is not built yet");
     return nullptr;
 }

@@ -9,12 +9,18 @@
 class AdornForm;
 class BandAidForm;
 class BrushForm;
+class ChooseBoxForm;
+class CompleteForm;
+class CongratsForm;
 class Form;
+class GoodJobForm;
 class HomeForm;
 class LogoForm;
 class NativeAdForm;
 class PictureForm;
 class SceneForm;
+class SelectForm;
+class UnlockRole;
 class VideoForm;
 class XueXiaoBanForm;
 struct MessageBoxArg;
@@ -32,6 +38,13 @@ public:
 
     LogoForm* showLogoForm();
     HomeForm* showHomeForm();
+    SelectForm* showSelectForm();
+    // The panel presenting patient 0 to 5.
+    UnlockRole* showUnlockRoleForm(int patientIndex);
+    CompleteForm* showCompleteForm();
+    ChooseBoxForm* showChooseBoxForm();
+    CongratsForm* showCongratsForm();
+    GoodJobForm* showGoodJobForm();
     VideoForm* showVideoForm();
     NativeAdForm* showNativeAdForm();
     // The decoration pickers, the scene card and the blood-clot board: the caller attaches them to
@@ -46,6 +59,9 @@ public:
     // their callers already take as "not shown".
     Form* showGameForm();
     Form* showPhotoForm(Form* source);
+    // The drawing screen and the mini-game list are not in this build yet either.
+    Form* showDrawForm();
+    Form* showMiniGameForm(bool fromChest);
 
     // The steps every show operation shares; a new screen's operation is one call of this.
     template <class F, class... Args> F* showForm(WINDOW_ID id, Args&&... args)

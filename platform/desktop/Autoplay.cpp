@@ -28,7 +28,17 @@ wait 0.5
 shot 04-home-start
 wait 3
 expect scene 3
+wait 1
 shot 05-select
+# A locked patient ignores the tap; the first one is picked and the treatment starts.
+tap-node Button_2
+wait 0.5
+expect scene 3
+tap-node Button_1
+wait 0.3
+shot 06-select-pick
+wait 3
+expect scene 4
 )";
 }
 

@@ -66,11 +66,16 @@ void FrontScreenTest::switchTo(int sceneId)
     frames(1);
 }
 
-void FrontScreenTest::openHome()
+void FrontScreenTest::loadGame()
 {
     for (const rapidjson::Value& entry : ConfigDataCenter::getInstance()->gather().GetArray())
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
     EntityMgr::getInstance()->createPlayer();
+}
+
+void FrontScreenTest::openHome()
+{
+    loadGame();
     switchTo(SCENE_ID_HOME);
 }
 

@@ -27,9 +27,20 @@ protected:
 
     // The controller's scene switch, then the frame in which the director shows the new scene.
     void switchTo(int sceneId);
-    // What the loading leaves behind (every sheet of the pack's list and the player), then the home
-    // scene on screen.
+    // What the loading leaves behind: every sheet of the pack's list and the player.
+    void loadGame();
+    // The loading's leftovers, then the home scene on screen.
     void openHome();
+    // Steps frame by frame until `done` holds (at most `limit` seconds); the time it took, or -1.
+    template <class Done> float waitFor(Done done, float limit = 10.f)
+    {
+        const float start = elapsed();
+        while (!done()) {
+            if (elapsed() - start > limit) return -1.f;
+            frames(1);
+        }
+        return elapsed() - start;
+    }
     // The controller's scene id.
     int currentSceneId() const;
 

@@ -40,16 +40,6 @@ HomeForm* homeForm()
 
 class HomeFormTest : public FrontScreenTest {
 protected:
-    // Steps frame by frame until `done` holds (at most `limit` seconds); the time it took, or -1.
-    template <class Done> float waitFor(Done done, float limit = 10.f)
-    {
-        const float start = elapsed();
-        while (!done()) {
-            if (elapsed() - start > limit) return -1.f;
-            frames(1);
-        }
-        return elapsed() - start;
-    }
     // The car's first movement has run to its end.
     void waitForCarToArrive()
     {
