@@ -118,6 +118,8 @@ public:
 private:
     void playSoundFor(int soundId, bool remembered);
     bool hasMovement(int aniId) const;
+    // The armature is playing the movement of `aniId` right now.
+    bool isPlayingMovement(int aniId) const;
     void playMovement(int aniId);
     void burstLockIcon();
     void showArmature(bool show);

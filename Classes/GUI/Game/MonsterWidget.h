@@ -57,6 +57,8 @@ public:
     void onRemoveFormParent(engine::Node* node);
 
     Monster* getMonster() const { return _monster; }
+    // The record was deleted with the player's ailment list entry.
+    void forgetMonster() { _monster = nullptr; }
     engine::ImageView* getPicture() const { return _picture; }
     engine::ParticleSystem* getGuide() const { return _guide; }
     ItemWidget* getHitItem() const { return _hitItem; }
