@@ -1,5 +1,7 @@
 #include "anim/ArmatureFileReader.h"
 
+#include "base/ReadGuard.h"
+
 #include <algorithm>
 
 #include "anim/JsonFields.h"
@@ -267,45 +269,47 @@ int ArmatureData::movementIndex(const std::string& movementName) const
 bool ArmatureFileReader::read(const std::string& text, const std::string& fileName, ArmatureFileData& out,
                               std::string& error)
 {
-    out = ArmatureFileData();
-    error.clear();
-    rapidjson::Document doc;
-    if (!JsonFields::parseObject(text, doc, error)) return false;
-    auto rate = doc.FindMember("frameRate");
-    if (rate != doc.MemberEnd()) {
-        // Frame numbers are seconds times the rate: a rate past any real export's would overflow them.
-        if (!rate->value.IsNumber() || !(rate->value.GetFloat() > 0.f) || rate->value.GetFloat() > 1000.f) {
-            error = "'frameRate' must be a positive number up to 1000";
-            return false;
+    return readGuarded(error, [&]() -> bool {
+        out = ArmatureFileData();
+        error.clear();
+        rapidjson::Document doc;
+        if (!JsonFields::parseObject(text, doc, error)) return false;
+        auto rate = doc.FindMember("frameRate");
+        if (rate != doc.MemberEnd()) {
+            // Frame numbers are seconds times the rate: a rate past any real export's would overflow them.
+            if (!rate->value.IsNumber() || !(rate->value.GetFloat() > 0.f) || rate->value.GetFloat() > 1000.f) {
+                error = "'frameRate' must be a positive number up to 1000";
+                return false;
+            }
+            out.frameRate = rate->value.GetFloat();
         }
-        out.frameRate = rate->value.GetFloat();
-    }
-    auto sheets = doc.FindMember("sheets");
-    if (sheets != doc.MemberEnd()) {
-        if (!sheets->value.IsArray()) {
-            error = "'sheets' must be an array of file names";
-            return false;
-        }
-        for (const auto& s : sheets->value.GetArray()) {
-            if (!s.IsString()) {
+        auto sheets = doc.FindMember("sheets");
+        if (sheets != doc.MemberEnd()) {
+            if (!sheets->value.IsArray()) {
                 error = "'sheets' must be an array of file names";
                 return false;
             }
-            out.sheets.emplace_back(s.GetString());
+            for (const auto& s : sheets->value.GetArray()) {
+                if (!s.IsString()) {
+                    error = "'sheets' must be an array of file names";
+                    return false;
+                }
+                out.sheets.emplace_back(s.GetString());
+            }
         }
-    }
-    auto armatures = doc.FindMember("armatures");
-    if (armatures == doc.MemberEnd() || !armatures->value.IsArray() || armatures->value.Empty()) {
-        error = "'armatures' must be a non-empty array";
-        return false;
-    }
-    for (const auto& a : armatures->value.GetArray()) {
-        if (!readArmature(a, out, fileName, error)) {
-            out = ArmatureFileData();
+        auto armatures = doc.FindMember("armatures");
+        if (armatures == doc.MemberEnd() || !armatures->value.IsArray() || armatures->value.Empty()) {
+            error = "'armatures' must be a non-empty array";
             return false;
         }
-    }
-    return true;
+        for (const auto& a : armatures->value.GetArray()) {
+            if (!readArmature(a, out, fileName, error)) {
+                out = ArmatureFileData();
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "anim/SkeletonJsonReader.h"
 
+#include "base/ReadGuard.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -398,30 +400,32 @@ const SkeletonAnimationData* SkeletonData::findAnimation(const std::string& name
 
 bool SkeletonJsonReader::read(const std::string& text, SkeletonData& out, std::string& error)
 {
-    out = SkeletonData();
-    error.clear();
-    rapidjson::Document doc;
-    if (!JsonFields::parseObject(text, doc, error)) return false;
-    bool ok = readBones(doc, out, error) && readSlots(doc, out, error) && readSkins(doc, out, error) &&
-              readEvents(doc, out, error);
-    if (ok) {
-        auto animations = doc.FindMember("animations");
-        if (animations != doc.MemberEnd()) {
-            if (!animations->value.IsObject()) {
-                error = "'animations' must be an object";
-                ok = false;
-            } else {
-                for (const auto& a : animations->value.GetObject()) {
-                    if (!readAnimation(a.name.GetString(), a.value, out, error)) {
-                        ok = false;
-                        break;
+    return readGuarded(error, [&]() -> bool {
+        out = SkeletonData();
+        error.clear();
+        rapidjson::Document doc;
+        if (!JsonFields::parseObject(text, doc, error)) return false;
+        bool ok = readBones(doc, out, error) && readSlots(doc, out, error) && readSkins(doc, out, error) &&
+                  readEvents(doc, out, error);
+        if (ok) {
+            auto animations = doc.FindMember("animations");
+            if (animations != doc.MemberEnd()) {
+                if (!animations->value.IsObject()) {
+                    error = "'animations' must be an object";
+                    ok = false;
+                } else {
+                    for (const auto& a : animations->value.GetObject()) {
+                        if (!readAnimation(a.name.GetString(), a.value, out, error)) {
+                            ok = false;
+                            break;
+                        }
                     }
                 }
             }
         }
-    }
-    if (!ok) out = SkeletonData();
-    return ok;
+        if (!ok) out = SkeletonData();
+        return ok;
+    });
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace engine {
 namespace {
@@ -83,6 +84,7 @@ const char* describeVorbisError(long code)
 
 int16_t toSample(float value)
 {
+    if (std::isnan(value)) return 0;
     return static_cast<int16_t>(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
 }
 
@@ -110,49 +112,64 @@ std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, 
     if (opened < 0) return fail(withCode(describeVorbisError(opened), opened));
 
     const vorbis_info* info = ov_info(&file, -1);
-    if (info == nullptr || info->channels <= 0 || info->rate <= 0) {
+    if (info == nullptr || info->channels <= 0 || info->rate <= 0 || info->rate > kMaxSampleRate) {
         ov_clear(&file);
-        return fail("invalid Vorbis header");
+        return fail(info && info->rate > kMaxSampleRate
+                        ? "sample rate " + std::to_string(info->rate) + " Hz is above " +
+                              std::to_string(kMaxSampleRate)
+                        : std::string("invalid Vorbis header"));
     }
-    auto sound = std::make_shared<SoundData>();
-    sound->sampleRate = static_cast<int>(info->rate);
     const int sourceChannels = info->channels;
-    sound->channels = sourceChannels == 2 ? 2 : 1;
-    const ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0) sound->samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(sound->channels));
-
+    std::shared_ptr<SoundData> sound;
     std::string failure;
-    for (;;) {
-        float** pcm = nullptr;
-        int section = 0;
-        const long frames = ov_read_float(&file, &pcm, 4096, &section);
-        if (frames == 0) break;
-        if (frames == OV_HOLE) continue; // a lost page: skip it, as players do
-        if (frames < 0) {
-            failure = withCode(describeVorbisError(frames), frames);
-            break;
-        }
-        // Chained streams may change layout; the decoded buffer has one.
-        const vorbis_info* current = ov_info(&file, section);
-        if (current == nullptr || current->channels != sourceChannels || current->rate != info->rate) {
-            failure = "channel count or rate changes inside the stream";
-            break;
-        }
-        for (long i = 0; i < frames; ++i) {
-            if (sourceChannels == 2) {
-                sound->samples.push_back(toSample(pcm[0][i]));
-                sound->samples.push_back(toSample(pcm[1][i]));
-            } else {
-                float sum = 0.0f;
-                for (int c = 0; c < sourceChannels; ++c) sum += pcm[c][i];
-                sound->samples.push_back(toSample(sum / static_cast<float>(sourceChannels)));
+    // The stream's own length (the last page's granule position) is not trusted: the buffer grows
+    // as samples are decoded, up to kMaxSamples.
+    try {
+        sound = std::make_shared<SoundData>();
+        sound->sampleRate = static_cast<int>(info->rate);
+        sound->channels = sourceChannels == 2 ? 2 : 1;
+        for (;;) {
+            float** pcm = nullptr;
+            int section = 0;
+            const long frames = ov_read_float(&file, &pcm, 4096, &section);
+            if (frames == 0) break;
+            if (frames == OV_HOLE) continue; // a lost page: skip it, as players do
+            if (frames < 0) {
+                failure = withCode(describeVorbisError(frames), frames);
+                break;
+            }
+            // Chained streams may change layout; the decoded buffer has one.
+            const vorbis_info* current = ov_info(&file, section);
+            if (current == nullptr || current->channels != sourceChannels || current->rate != info->rate) {
+                failure = "channel count or rate changes inside the stream";
+                break;
+            }
+            if (sound->samples.size() + size_t(frames) * size_t(sound->channels) > kMaxSamples) {
+                failure = "longer than " + std::to_string(kMaxSamples) + " samples";
+                break;
+            }
+            for (long i = 0; i < frames; ++i) {
+                if (sourceChannels == 2) {
+                    sound->samples.push_back(toSample(pcm[0][i]));
+                    sound->samples.push_back(toSample(pcm[1][i]));
+                } else {
+                    float sum = 0.0f;
+                    for (int c = 0; c < sourceChannels; ++c) sum += pcm[c][i];
+                    sound->samples.push_back(toSample(sum / static_cast<float>(sourceChannels)));
+                }
             }
         }
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
     }
     ov_clear(&file);
     if (!failure.empty()) return fail(failure);
     if (sound->frameCount() == 0) return fail("no audio frames");
-    sound->samples.shrink_to_fit();
+    try {
+        sound->samples.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+        // The sound is whole; it only keeps its spare room.
+    }
     return sound;
 }
 

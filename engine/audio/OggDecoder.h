@@ -13,6 +13,10 @@ namespace engine {
 // down to mono; the game only ships mono and stereo sounds.
 class OggDecoder {
 public:
+    // 32 MiB of decoded 16-bit samples: over six minutes of 44.1 kHz mono, three of stereo.
+    static constexpr size_t kMaxSamples = size_t(1) << 24;
+    static constexpr long kMaxSampleRate = 192000;
+
     // Null on failure, with the reason in `error` ("invalid Vorbis header", "no audio frames", ...).
     static std::shared_ptr<SoundData> decode(const uint8_t* data, size_t size, std::string* error);
 };

@@ -1,6 +1,9 @@
 #include "base/PlistParser.h"
 
+#include "base/ReadGuard.h"
+
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
@@ -74,17 +77,29 @@ PlistValue PlistValue::makeData(std::vector<uint8_t> bytes)
     return v;
 }
 
+namespace {
+
+// Truncates toward zero; NaN, infinities and values past the 64-bit range give the fallback (the
+// plain conversion is undefined for them).
+int64_t truncated(double d, int64_t fallback)
+{
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) return fallback;
+    return static_cast<int64_t>(d);
+}
+
+} // namespace
+
 int64_t PlistValue::asInt(int64_t fallback) const
 {
     switch (_type) {
     case Type::Integer: return _integer;
-    case Type::Real: return static_cast<int64_t>(_real);
+    case Type::Real: return truncated(_real, fallback);
     case Type::Bool: return _bool ? 1 : 0;
     case Type::String: {
         const char* s = _text.c_str();
         char* end = nullptr;
         const double d = std::strtod(s, &end);
-        return end != s ? static_cast<int64_t>(d) : fallback;
+        return end != s ? truncated(d, fallback) : fallback;
     }
     default: return fallback;
     }
@@ -100,7 +115,7 @@ double PlistValue::asDouble(double fallback) const
         const char* s = _text.c_str();
         char* end = nullptr;
         const double d = std::strtod(s, &end);
-        return end != s ? d : fallback;
+        return end != s && std::isfinite(d) ? d : fallback;
     }
     default: return fallback;
     }
@@ -434,7 +449,8 @@ private:
             const std::string t = trimmed(text);
             char* end = nullptr;
             const double v = std::strtod(t.c_str(), &end);
-            if (t.empty() || *end != '\0') {
+            // "nan", "inf" and numbers past a double's range are no real number to any reader.
+            if (t.empty() || *end != '\0' || !std::isfinite(v)) {
                 _pos = tagStart;
                 return fail("bad <real> \"" + t + "\"");
             }
@@ -548,16 +564,18 @@ bool PlistParser::decodeBase64(const std::string& text, std::vector<uint8_t>& ou
 
 bool PlistParser::parse(const std::string& xml, PlistValue& out, std::string& error)
 {
-    out = PlistValue();
-    Reader reader(xml);
-    PlistValue result;
-    if (!reader.parseDocument(result)) {
-        error = reader.error();
-        return false;
-    }
-    error.clear();
-    out = std::move(result);
-    return true;
+    return readGuarded(error, [&]() -> bool {
+        out = PlistValue();
+        Reader reader(xml);
+        PlistValue result;
+        if (!reader.parseDocument(result)) {
+            error = reader.error();
+            return false;
+        }
+        error.clear();
+        out = std::move(result);
+        return true;
+    });
 }
 
 } // namespace engine

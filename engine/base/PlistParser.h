@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,7 +38,12 @@ public:
     // that number, booleans read as 0/1; anything else gives the fallback.
     int64_t asInt(int64_t fallback = 0) const;
     double asDouble(double fallback = 0.0) const;
-    float asFloat(float fallback = 0.f) const { return static_cast<float>(asDouble(fallback)); }
+    // Beyond float range gives the fallback rather than an infinity.
+    float asFloat(float fallback = 0.f) const
+    {
+        const double d = asDouble(fallback);
+        return d >= -double(FLT_MAX) && d <= double(FLT_MAX) ? static_cast<float>(d) : fallback;
+    }
     bool asBool(bool fallback = false) const;
     // The text of a string or date; numbers and booleans are printed.
     std::string asString() const;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/Log.h"
+#include "base/ReadGuard.h"
 #include "core/FileUtils.h"
 
 namespace engine {
@@ -146,71 +147,73 @@ std::string SettingsStore::serialize(const std::map<std::string, std::string>& v
 bool SettingsStore::parse(const std::string& text, std::map<std::string, std::string>& values,
                           std::string& why)
 {
-    values.clear();
-    // The trailer is the last line: "end <count> <hash of everything before it>".
-    if (text.empty() || text.back() != '\n') {
-        why = "it does not end with a complete line";
-        return false;
-    }
-    const size_t trailerStart = text.rfind('\n', text.size() - 2);
-    if (trailerStart == std::string::npos) {
-        why = "it has no end line";
-        return false;
-    }
-    const std::string trailer = text.substr(trailerStart + 1, text.size() - trailerStart - 2);
-    size_t count = 0;
-    char hashText[17] = {};
-    char extra = 0;
-    if (std::sscanf(trailer.c_str(), "end %zu %16[0-9a-f]%c", &count, hashText, &extra) != 2 ||
-        std::strlen(hashText) != 16) {
-        why = "its end line is missing or malformed";
-        return false;
-    }
-    const size_t bodySize = trailerStart + 1;
-    char expected[17];
-    std::snprintf(expected, sizeof expected, "%016" PRIx64, fnv1a(text.data(), bodySize));
-    if (std::strcmp(expected, hashText) != 0) {
-        why = "its checksum does not match";
-        return false;
-    }
-    const std::string body = text.substr(0, bodySize);
-    size_t pos = 0;
-    size_t lineNo = 0;
-    while (pos < body.size()) {
-        const size_t end = body.find('\n', pos);
-        const std::string line = body.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-        if (lineNo == 1) {
-            if (line != HEADER) {
-                why = "its first line is not \"" + std::string(HEADER) + "\"";
+    return readGuarded(why, [&]() -> bool {
+        values.clear();
+        // The trailer is the last line: "end <count> <hash of everything before it>".
+        if (text.empty() || text.back() != '\n') {
+            why = "it does not end with a complete line";
+            return false;
+        }
+        const size_t trailerStart = text.rfind('\n', text.size() - 2);
+        if (trailerStart == std::string::npos) {
+            why = "it has no end line";
+            return false;
+        }
+        const std::string trailer = text.substr(trailerStart + 1, text.size() - trailerStart - 2);
+        size_t count = 0;
+        char hashText[17] = {};
+        char extra = 0;
+        if (std::sscanf(trailer.c_str(), "end %zu %16[0-9a-f]%c", &count, hashText, &extra) != 2 ||
+            std::strlen(hashText) != 16) {
+            why = "its end line is missing or malformed";
+            return false;
+        }
+        const size_t bodySize = trailerStart + 1;
+        char expected[17];
+        std::snprintf(expected, sizeof expected, "%016" PRIx64, fnv1a(text.data(), bodySize));
+        if (std::strcmp(expected, hashText) != 0) {
+            why = "its checksum does not match";
+            return false;
+        }
+        const std::string body = text.substr(0, bodySize);
+        size_t pos = 0;
+        size_t lineNo = 0;
+        while (pos < body.size()) {
+            const size_t end = body.find('\n', pos);
+            const std::string line = body.substr(pos, end - pos);
+            pos = end + 1;
+            ++lineNo;
+            if (lineNo == 1) {
+                if (line != HEADER) {
+                    why = "its first line is not \"" + std::string(HEADER) + "\"";
+                    return false;
+                }
+                continue;
+            }
+            const size_t eq = line.find('=');
+            std::string key;
+            std::string value;
+            if (eq == std::string::npos || eq == 0 || !unescape(line.substr(0, eq), key) ||
+                !unescape(line.substr(eq + 1), value)) {
+                why = "line " + std::to_string(lineNo) + " is not an entry";
                 return false;
             }
-            continue;
+            if (!values.emplace(std::move(key), std::move(value)).second) {
+                why = "line " + std::to_string(lineNo) + " repeats a key";
+                return false;
+            }
         }
-        const size_t eq = line.find('=');
-        std::string key;
-        std::string value;
-        if (eq == std::string::npos || eq == 0 || !unescape(line.substr(0, eq), key) ||
-            !unescape(line.substr(eq + 1), value)) {
-            why = "line " + std::to_string(lineNo) + " is not an entry";
+        if (lineNo == 0) {
+            why = "it has no header";
             return false;
         }
-        if (!values.emplace(std::move(key), std::move(value)).second) {
-            why = "line " + std::to_string(lineNo) + " repeats a key";
+        if (values.size() != count) {
+            why = "it holds " + std::to_string(values.size()) + " entries, its end line says " +
+                  std::to_string(count);
             return false;
         }
-    }
-    if (lineNo == 0) {
-        why = "it has no header";
-        return false;
-    }
-    if (values.size() != count) {
-        why = "it holds " + std::to_string(values.size()) + " entries, its end line says " +
-              std::to_string(count);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // ---- loading ----

@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
@@ -100,7 +102,6 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     }
     PngReadSource source{data, size, 0};
     std::vector<uint8_t> pixels;
-    std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -113,8 +114,11 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) {
-        png_error(png, "unsupported picture size");
+    if (width == 0 || height == 0 || width > png_uint_32(kMaxSide) || height > png_uint_32(kMaxSide)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        ENGINE_LOG_ERROR("Image: \"%s\" declares %u x %u pixels, above the %d x %d limit", nameForErrors.c_str(),
+                         unsigned(width), unsigned(height), kMaxSide, kMaxSide);
+        return false;
     }
     // Everything becomes 8-bit RGBA.
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -123,13 +127,36 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     if (bitDepth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
-    pixels.resize(size_t(width) * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + size_t(y) * width * 4;
-    png_read_image(png, rows.data());
+    // The buffer grows as rows arrive (doubling, never past the picture): a header that promises a
+    // large picture costs nothing until its data is there. Later interlace passes refine rows the first
+    // pass has already made room for.
+    const size_t stride = size_t(width) * 4;
+    const size_t total = stride * height;
+    bool outOfMemory = false;
+    for (int pass = 0; pass < passes && !outOfMemory; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (pass == 0) {
+                const size_t needed = stride * (size_t(y) + 1);
+                try {
+                    if (needed > pixels.capacity()) pixels.reserve(std::min(total, std::max(needed, pixels.capacity() * 2)));
+                    pixels.resize(needed);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                    break;
+                }
+            }
+            png_read_row(png, pixels.data() + size_t(y) * stride, nullptr);
+        }
+    }
+    if (outOfMemory) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        ENGINE_LOG_ERROR("Image: out of memory decoding \"%s\" (%u x %u)", nameForErrors.c_str(), unsigned(width),
+                         unsigned(height));
+        return false;
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
 

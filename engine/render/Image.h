@@ -12,6 +12,9 @@ namespace engine {
 // any colour type and depth decode to that layout.
 class Image : public Ref {
 public:
+    // Pictures above this many pixels a side are refused from their header, before any allocation.
+    static constexpr int kMaxSide = 4096;
+
     static Image* create();
     // Autoreleased, or null (error logged) when the file is missing or not a readable PNG.
     static Image* createWithFile(const std::string& filename);

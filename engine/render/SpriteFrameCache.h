@@ -18,13 +18,15 @@ public:
     static void destroyInstance();
 
     // Reads the sheet (through the search paths) and its texture (metadata textureFileName, relative
-    // to the sheet; else the sheet's name with .png). A sheet that cannot be read, names no usable
+    // to the sheet, or realTextureFileName when that names no file; else the sheet's name with .png). A sheet that cannot be read, names no usable
     // texture or has no frames dictionary logs why and adds nothing; a single bad frame entry logs its
     // name and is skipped. Loading the same file again does nothing.
     void addSpriteFramesWithFile(const std::string& plist);
     // The same, with the texture named by the caller.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The names (aliases included) a loaded sheet added; empty when it is not loaded.
+    std::vector<std::string> getSpriteFrameNamesFromFile(const std::string& plist) const;
     // Removes the frames that the file added (those since replaced by another sheet stay).
     void removeSpriteFramesFromFile(const std::string& plist);
 
@@ -40,8 +42,6 @@ private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
     void load(const std::string& plist, const std::string* textureFile);
-    bool addFramesFromDictionary(const PlistValue& root, const std::string& sheetPath,
-                                 const std::string& texturePath, std::vector<std::string>& added);
 
     std::unordered_map<std::string, SpriteFrame*> _frames;
     struct Sheet {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <new>
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
@@ -434,7 +435,12 @@ Widget* LayoutReader::createWidgetFromString(const std::string& json, const std:
         Log::write(LogLevel::Error, "LayoutReader: %s: %s", sourceName.c_str(), error.c_str());
         return nullptr;
     }
-    return Builder(sourceName).build(document);
+    try {
+        return Builder(sourceName).build(document);
+    } catch (const std::bad_alloc&) {
+        Log::write(LogLevel::Error, "LayoutReader: %s: out of memory", sourceName.c_str());
+        return nullptr;
+    }
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "ReplayScript.h"
 
+#include "base/ReadGuard.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -179,23 +181,25 @@ bool ReplayCommand::isExpectation() const
 
 bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string& error)
 {
-    out.commands.clear();
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = trimmed(text.substr(start, end - start));
-        ++number;
-        start = end + 1;
-        if (line.empty() || line[0] == '#') continue;
-        const std::string why = parseLine(line, number, out.commands);
-        if (!why.empty()) {
-            error = std::to_string(number) + ": " + why;
-            return false;
+    return engine::readGuarded(error, [&]() -> bool {
+        out.commands.clear();
+        int number = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = trimmed(text.substr(start, end - start));
+            ++number;
+            start = end + 1;
+            if (line.empty() || line[0] == '#') continue;
+            const std::string why = parseLine(line, number, out.commands);
+            if (!why.empty()) {
+                error = std::to_string(number) + ": " + why;
+                return false;
+            }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace desktop

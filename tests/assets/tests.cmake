@@ -68,6 +68,10 @@ if(TARGET assetcheck)
     "spine/goodjob.atlas|atlas, 1 page"
     "Sound/android/button.ogg|sound, [0-9.]+ s"
     "Shaders/GraphicsBoard_Color.fsh|fragment shader")
+  # A sheet as a packer writes it: the texture found by its real name, as the engine finds it.
+  add_test(NAME assets.file_summary_packer_texture_names
+           COMMAND assetcheck --file ${CMAKE_SOURCE_DIR}/tests/fixtures/render/packer_texture_names.plist)
+  set_tests_properties(assets.file_summary_packer_texture_names PROPERTIES PASS_REGULAR_EXPRESSION "sprite sheet, 1 frames")
   foreach(entry ${good_files})
     split_row("${entry}" file expect)
     string(MAKE_C_IDENTIFIER "${file}" id)
@@ -82,7 +86,9 @@ if(TARGET assetcheck)
     "unknown_widget_layout.json|layout: .*unknown widget type 'Slider'"
     "broken_skeleton.json|skeleton: "
     "broken_sound.ogg|sound: "
-    "broken_picture.png|picture: not a readable PNG")
+    "broken_picture.png|picture: not a readable PNG"
+    "../../fixtures/render/nonfinite_frames.plist|sprite sheet: frame \"infinite.png\" .* is malformed, skipped \\(and 4 more\\)"
+    "../../fixtures/render/huge_declared.png|picture: ")
   foreach(entry ${bad_files})
     split_row("${entry}" file expect)
     string(MAKE_C_IDENTIFIER "${file}" id)

@@ -6,7 +6,11 @@
 #include "anim/TextAtlas.h"
 #include "audio/OggDecoder.h"
 #include "base/PlistParser.h"
+#include "core/FileUtils.h"
 #include "render/Image.h"
+#include "render/SpriteSheetReader.h"
+
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -41,41 +45,36 @@ bool AssetReaders::readSheet(const std::string& relative, std::vector<std::strin
     std::string text;
     if (!readText(relative, text, error))
         return false;
-    engine::PlistValue root;
-    if (!engine::PlistParser::parse(text, root, error))
-        return false;
-    const engine::PlistValue* dict = root.find("frames");
-    if (!dict || !dict->isDict())
-    {
-        error = "no frames dictionary";
-        return false;
-    }
-    for (const auto& entry : dict->asDict())
-    {
-        const engine::PlistValue* frame = entry.second.find("frame");
-        if (!frame)
-            frame = entry.second.find("textureRect");
-        if (!frame || !frame->isString())
-        {
-            error = "frame '" + entry.first + "' has no frame rectangle";
+    // The engine's own sheet reader, with the search paths the session set, so that the checker and
+    // the game cannot disagree on a sheet.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path(relative), ec).lexically_normal().string();
+    const engine::SpriteSheetReader::TextureSize textureSize = [](const std::string& texture, int& w, int& h) {
+        engine::Image image;
+        if (!image.initWithFile(texture))
             return false;
-        }
-        frames.push_back(entry.first);
-    }
-    std::string texture;
-    if (const engine::PlistValue* meta = root.find("metadata"))
-        if (const engine::PlistValue* t = meta->find("textureFileName"))
-            texture = t->asString();
-    std::string folder = relative.substr(0, relative.find_last_of('/') + 1);
-    std::string texturePath = texture.empty() ? relative.substr(0, relative.size() - 6) + ".png" : folder + texture;
-    int w = 0, h = 0;
-    std::string picError;
-    if (!readPicture(texturePath, w, h, picError))
+        w = image.getWidth();
+        h = image.getHeight();
+        return true;
+    };
+    engine::SheetContents contents;
+    const bool loaded = engine::SpriteSheetReader::load(full, text, nullptr, *engine::FileUtils::getInstance(),
+                                                        textureSize, contents);
+    for (const engine::SheetFrame& f : contents.frames)
     {
-        error = "texture " + texturePath + ": " + picError;
-        return false;
+        frames.push_back(f.name);
+        frames.insert(frames.end(), f.aliases.begin(), f.aliases.end());
     }
-    return true;
+    if (contents.errors.empty())
+        return loaded;
+    // The engine names the sheet by its full path; the pack's own name reads better here.
+    error = contents.errors.front();
+    const std::string quotedFull = "\"" + full + "\"";
+    for (size_t at = error.find(quotedFull); at != std::string::npos; at = error.find(quotedFull))
+        error.replace(at, quotedFull.size(), "\"" + relative + "\"");
+    if (contents.errors.size() > 1)
+        error += " (and " + std::to_string(contents.errors.size() - 1) + " more)";
+    return false;
 }
 
 bool AssetReaders::readArmatureFile(const std::string& relative, engine::ArmatureFileData& out, std::string& error)

@@ -19,7 +19,9 @@ public:
     bool exists(const std::string& relative) const;
     bool readText(const std::string& relative, std::string& text, std::string& error) const;
 
-    // Sprite sheet: frame names (plist parsed by the engine's property-list reader) and texture check.
+    // Sprite sheet, read by the engine's sheet reader: the frame names it loads (aliases included);
+    // false with the first of its errors when it loads nothing or skips a frame. Needs the search
+    // paths of an EngineSession for textures not beside the sheet.
     bool readSheet(const std::string& relative, std::vector<std::string>& frames, std::string& error) const;
     bool readArmatureFile(const std::string& relative, engine::ArmatureFileData& out, std::string& error);
     bool readPicture(const std::string& relative, int& width, int& height, std::string& error) const;

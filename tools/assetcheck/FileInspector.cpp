@@ -113,6 +113,7 @@ bool FileInspector::inspect(const std::string& path, std::string& line)
             return true;
         }
         std::vector<std::string> frames;
+        EngineSession session(folder);
         if (!readers.readSheet(name, frames, error))
             return fail("sprite sheet");
         line = path + ": sprite sheet, " + std::to_string(frames.size()) + " frames";

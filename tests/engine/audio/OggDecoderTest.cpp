@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,23 @@ TEST(OggDecoderTest, RejectsWhatIsNotAWholeVorbisStream)
         EXPECT_FALSE(OggDecoder::decode(c.bytes.data(), c.bytes.size(), &error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The last page claims some 2^63 samples: the decoder must not size anything by that claim.
+TEST(OggDecoderTest, ALengthFieldIsNotTrusted)
+{
+    std::ifstream in(TEST_FIXTURES_DIR "/audio/huge_granule.ogg", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    std::string error;
+    const auto sound = OggDecoder::decode(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(sound) << error;
+    EXPECT_GT(sound->frameCount(), 0u);
+    EXPECT_LT(sound->samples.size(), OggDecoder::kMaxSamples);
 }
 
 } // namespace

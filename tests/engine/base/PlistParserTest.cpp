@@ -69,6 +69,15 @@ TEST(PlistParser, LenientReadersConvertBetweenKinds)
     EXPECT_EQ(root["i"].asString(), "7");
     EXPECT_EQ(root["word"].asInt(-1), -1);
     EXPECT_TRUE(root["i"].asBool());
+    // Numbers no integer holds give the fallback instead of an undefined conversion.
+    const PlistValue big = parseOk(
+        "<plist><dict><key>r</key><real>1e30</real><key>s</key><string>-1e300</string>"
+        "<key>n</key><string>nan</string></dict></plist>");
+    EXPECT_EQ(big["r"].asInt(-1), -1);
+    EXPECT_EQ(big["s"].asInt(-1), -1);
+    EXPECT_EQ(big["n"].asInt(-1), -1);
+    EXPECT_DOUBLE_EQ(big["n"].asDouble(2.5), 2.5);
+    EXPECT_FLOAT_EQ(big["s"].asFloat(2.5f), 2.5f);
 }
 
 TEST(PlistParser, CopiesDoNotShareWrites)
@@ -91,6 +100,9 @@ TEST(PlistParser, RejectsMalformedDocumentsWithTheLine)
         {"<plist><dict><string>x</string></dict></plist>", "expected <key>"},
         {"<plist>\n<dict>\n<key>n</key><integer>12x</integer></dict></plist>", "line 3: bad <integer>"},
         {"<plist><real>abc</real></plist>", "bad <real>"},
+        {"<plist><real>nan</real></plist>", "bad <real>"},
+        {"<plist><real>-inf</real></plist>", "bad <real>"},
+        {"<plist><real>1e400</real></plist>", "bad <real>"},
         {"<plist><data>@@@@</data></plist>", "bad base64"},
         {"<plist><dict><key>a</key><string>open", "unterminated <string>"},
         {"<plist><array><integer>1</integer>", "unterminated <array>"},

@@ -83,6 +83,10 @@ TEST(Image, BadFilesLogWhatWentWrongAndFail)
         {dir.file("text.png"), {"not a PNG", "text.png"}},
         {dir.file("cut.png"), {"corrupt PNG", "cut.png"}},
         {dir.file("crc.png"), {"corrupt PNG", "crc.png"}},
+        // 65 bytes whose header promises 1 GiB of pixels: refused before anything is allocated.
+        {TEST_FIXTURES_DIR "/render/huge_declared.png", {"declares 16384 x 16384", "above the 4096 x 4096 limit"}},
+        // At the limit the header is accepted; the data stops after the first row.
+        {TEST_FIXTURES_DIR "/render/cut_at_limit.png", {"corrupt PNG", "cut_at_limit.png"}},
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;

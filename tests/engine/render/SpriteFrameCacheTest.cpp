@@ -184,3 +184,26 @@ TEST_F(SpriteFrameCacheTest, ASheetWhoseUnusedFramesWereDroppedLoadsAgain)
     EXPECT_NE(cache->getSpriteFrameByName("a.png"), nullptr);
     held->release();
 }
+
+TEST_F(SpriteFrameCacheTest, PackerFilesLoadAsThePackerMeantThem)
+{
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    FileUtils::getInstance()->setSearchPaths({TEST_FIXTURES_DIR "/render/"});
+    {
+        // textureFileName "sheet" names no picture; realTextureFileName "sheet.png" does.
+        testsupport::LogCapture log;
+        cache->addSpriteFramesWithFile("packer_texture_names.plist");
+        EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+        ASSERT_NE(cache->getSpriteFrameByName("plain.png"), nullptr);
+        EXPECT_EQ(cache->getSpriteFrameNamesFromFile("packer_texture_names.plist"), std::vector<std::string>{"plain.png"});
+    }
+    {
+        testsupport::LogCapture log;
+        cache->addSpriteFramesWithFile("nonfinite_frames.plist");
+        EXPECT_NE(cache->getSpriteFrameByName("good.png"), nullptr);
+        for (const char* bad : {"nan.png", "infinite.png", "nan-offset.png", "old-huge.png", "old-nan.png"}) {
+            EXPECT_EQ(cache->getSpriteFrameByName(bad), nullptr) << bad;
+            EXPECT_TRUE(log.containsError({bad, "malformed"})) << bad;
+        }
+    }
+}
