@@ -104,17 +104,6 @@ TEST(SdlAudioBackendTest, DiskStreamIsExactlyTheMixOfTwoEffectsAndTheMusic)
     const uint64_t mixed = mixer.mixedFrames();
     EXPECT_EQ(device->pulledFrames(), mixed);
 
-    // The file holds whole frames: silence the driver wrote before the callback ran, then every
-    // frame the mixer produced.
-    ASSERT_EQ(disk.bytes() % 4, 0u);
-    const std::vector<int16_t> stream = disk.read();
-    const size_t frames = stream.size() / 2;
-    ASSERT_GE(frames, mixed);
-    const size_t lead = frames - mixed;
-    EXPECT_EQ(lead % static_cast<size_t>(device->bufferFrames()), 0u);
-    EXPECT_TRUE(std::all_of(stream.begin(), stream.begin() + static_cast<long>(2 * lead),
-                            [](int16_t s) { return s == 0; }));
-
     // The same starts on a mixer pulled by hand give the same samples.
     AudioMixer reference;
     std::vector<int16_t> expected(2 * mixed);
@@ -130,7 +119,30 @@ TEST(SdlAudioBackendTest, DiskStreamIsExactlyTheMixOfTwoEffectsAndTheMusic)
     pullTo(starts[2].frame);
     reference.playEffect(chirp, {true, 1.5f, 0.25f, 0.7f});
     pullTo(mixed);
-    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), stream.begin() + static_cast<long>(2 * lead)));
+
+    // The file holds whole frames: silent buffers the driver wrote without calling the mixer (before
+    // the first callback, and one more when the close lands between two callbacks), and in between
+    // every frame the mixer produced, in order.
+    ASSERT_EQ(disk.bytes() % 4, 0u);
+    const std::vector<int16_t> stream = disk.read();
+    const size_t frames = stream.size() / 2;
+    ASSERT_GE(frames, mixed);
+    const size_t buffer = static_cast<size_t>(device->bufferFrames());
+    ASSERT_GT(buffer, 0u);
+    EXPECT_EQ((frames - mixed) % buffer, 0u);
+    auto silent = [&](size_t from, size_t to) {
+        return std::all_of(stream.begin() + static_cast<long>(2 * from), stream.begin() + static_cast<long>(2 * to),
+                           [](int16_t s) { return s == 0; });
+    };
+    size_t lead = frames;
+    for (size_t candidate = 0; candidate + mixed <= frames; candidate += buffer) {
+        if (silent(0, candidate) && silent(candidate + mixed, frames) &&
+            std::equal(expected.begin(), expected.end(), stream.begin() + static_cast<long>(2 * candidate))) {
+            lead = candidate;
+            break;
+        }
+    }
+    ASSERT_LT(lead, frames) << "the mixed frames are not in the stream between silent buffers";
 
     // And it is loud where all three play together.
     const int16_t* together = stream.data() + 2 * (lead + lastStart);
