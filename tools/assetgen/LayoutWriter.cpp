@@ -396,15 +396,18 @@ void LayoutWriter::writeAll(PackWriter& pack)
         const double spotY[4] = {230, 430, 130, 330};
         for (int n = 1; n <= 4; ++n)
         {
-            bg.add(hidden(image("Image_1" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png", 440,
-                                spotY[n - 1])));
+            bg.add(z(hidden(image("Image_1" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png", 440,
+                                  spotY[n - 1])),
+                     1));
             // Clots sit on outlines of their spots so the player sees where each goes.
             bg.add(z(touchable(image("Image_2" + std::to_string(n), "xxb_clot_" + std::to_string(n) + ".png", 140,
                                      clotY[n - 1])),
                      2));
-            bg.add(z(image("Image_hint" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png", 440,
-                           spotY[n - 1]),
-                     -1));
+            // A faint outline under each spot (a negative z would hide it under the board's picture).
+            Widget hint = image("Image_hint" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png", 440,
+                                spotY[n - 1]);
+            hint.opacity = 100;
+            bg.add(hint);
         }
         write(pack, "UI/UI_XueXiaoBan.json", r);
     }

@@ -443,7 +443,7 @@ void PictureBook::buildTreatment()
         });
         game.add("xxb_spot_" + std::to_string(n) + ".png", 80, 80, [col, n, clotOutline](Canvas& c) {
             clotOutline(c, n);
-            c.fillPreserve(col.withAlpha(0.25));
+            c.fillPreserve(col.withAlpha(0.6));
             c.stroke(col, 4);
         });
     }

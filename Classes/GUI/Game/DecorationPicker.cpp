@@ -66,11 +66,12 @@ bool DecorationPicker::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(_traits.layout, 1)) return false;
+    coverWindowWithRoot();
     addBannerStrip();
 
     engine::Widget* panel = seekWidget(_traits.panel);
     if (!panel) return true;
-    panel->setScaleX(panel->getScaleX() * SCALE_W);
+    panel->setPositionX(panel->getPositionX() * SCALE_W);
     if (engine::Widget* close = WidgetFinder::findChild(panel, "Button_close", _traits.layout)) {
         close->addTouchEventListener(
             [this](engine::Ref* sender, TouchType type) { onCloseButtonClicked(sender, type); });

@@ -18,6 +18,7 @@ bool SceneForm::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile, 1)) return false;
+    coverWindowWithRoot();
     addBannerStrip();
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();

@@ -52,10 +52,13 @@ bool XueXiaoBanForm::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile, 1)) return false;
+    coverWindowWithRoot();
     addBannerStrip();
 
     engine::Widget* bg = seekWidget("Image_bg");
     if (!bg) return true;
+    // Centred on any screen, as the layout centres it on 640 x 960.
+    bg->setPosition(bg->getPositionX() * SCALE_W, bg->getPositionY() * SCALE_H);
     Form::BulgeNode(bg, Vec2(0.f, 0.f), Vec2(bg->getScaleX(), bg->getScaleY()));
 
     for (int i = 0; i < CLOT_COUNT; ++i) {

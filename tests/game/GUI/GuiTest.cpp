@@ -26,6 +26,14 @@ testsupport::HeadlessTest::Options GuiTest::options() const
     return opts;
 }
 
+testsupport::HeadlessTest::Options GuiTest::wideOptions() const
+{
+    Options opts = GuiTest::options();
+    opts.frameSize = engine::Size(1280.f, 800.f);
+    opts.designSize = engine::Size(1536.f, 960.f);
+    return opts;
+}
+
 void GuiTest::SetUp()
 {
     engine::JniHelper::reset();

@@ -15,6 +15,8 @@ class Widget;
 class GuiTest : public testsupport::HeadlessTest {
 protected:
     Options options() const override;
+    // The same on a 1280 x 800 device, a window of 1536 x 960 design points.
+    Options wideOptions() const;
     void SetUp() override;
     void TearDown() override;
 

@@ -112,12 +112,9 @@ TEST_P(PickerTest, NineChoicesByTagEachWithTheLockTheRecordSays)
     // The record, not the layout, decides.
     (player()->*c.setLocked)(1, true);
     (player()->*c.setLocked)(7, false);
-    SCALE_W = 1.25f;
     DecorationPicker* picker = open(c);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(UIManager::getInstance()->findForm(c.window), picker);
-    EXPECT_FLOAT_EQ(widget(c.panel)->getScaleX(), 1.25f);
-    EXPECT_FLOAT_EQ(widget(c.panel)->getScaleY(), 1.f);
 
     for (int n = 1; n <= 9; ++n) {
         SCOPED_TRACE(n);
@@ -279,6 +276,31 @@ TEST_P(PickerTest, ClosingWithoutAChoice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pickers, PickerTest, testing::ValuesIn(kPickers),
+                         [](const testing::TestParamInfo<PickerCase>& param) { return param.param.name; });
+
+class WidePickerTest : public PickerTest {
+protected:
+    Options options() const override { return wideOptions(); }
+    void SetUp() override
+    {
+        PickerTest::SetUp();
+        DESIGN_W = 1536.f;
+        SCALE_W = 1536.f / 640.f;
+    }
+};
+
+TEST_P(WidePickerTest, ThePanelIsCentredAndTheBackdropTakesEveryTouch)
+{
+    DecorationPicker* picker = open(GetParam());
+    ASSERT_NE(picker, nullptr);
+    engine::Widget* panel = widget(GetParam().panel);
+    EXPECT_FLOAT_EQ(worldCenter(panel).x, 768.f);
+    EXPECT_FLOAT_EQ(panel->getScaleX(), 1.f);
+    EXPECT_EQ(picker->getRootLayout()->getContentSize(), director()->getWinSize());
+    EXPECT_TRUE(picker->getRootLayout()->canTakeTouchAt(engine::Vec2(1500.f, 900.f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickers, WidePickerTest, testing::ValuesIn(kPickers),
                          [](const testing::TestParamInfo<PickerCase>& param) { return param.param.name; });
 
 // ---- Broken packs -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "App/DesignResolution.h"
 #include "GUI/Game/XueXiaoBanForm.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -23,6 +24,12 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        // As the game sets them for the window.
+        const engine::Size win = director()->getWinSize();
+        DESIGN_W = win.width;
+        DESIGN_H = win.height;
+        SCALE_W = win.width / 640.f;
+        SCALE_H = win.height / 960.f;
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/game.plist");
         board = UIFactory::getInstance()->showXueXiaoBanForm();
         ASSERT_NE(board, nullptr);
@@ -251,6 +258,21 @@ TEST_P(XueXiaoBanOrderTest, AnyOrderCompletesCelebratesAndClosesThreeSecondsLate
 INSTANTIATE_TEST_SUITE_P(Orders, XueXiaoBanOrderTest,
                          testing::Values(std::vector<int>{0, 1, 2, 3}, std::vector<int>{3, 1, 0, 2},
                                          std::vector<int>{2, 3, 1, 0}));
+
+class WideXueXiaoBanTest : public XueXiaoBanTest {
+protected:
+    Options options() const override { return wideOptions(); }
+};
+
+TEST_F(WideXueXiaoBanTest, TheBoardIsCentredAndStillPlays)
+{
+    EXPECT_FLOAT_EQ(worldCenter(widget("Image_bg")).x, 768.f);
+    EXPECT_EQ(board->getRootLayout()->getContentSize(), director()->getWinSize());
+    for (int i : {0, 1, 2, 3}) place(i);
+    engine::Node* celebration = board->getChildByTag(XueXiaoBanForm::CELEBRATION_TAG);
+    ASSERT_NE(celebration, nullptr);
+    EXPECT_EQ(celebration->getPosition(), Vec2(768.f, 50.f)) << "at the bottom centre";
+}
 
 class XueXiaoBanBrokenTest : public GuiTest {};
 
