@@ -11,6 +11,7 @@
 #include "GUI/LogoScene.h"
 #include "GUI/SelectScene.h"
 #include "GUI/UIFactory.h"
+#include "MiniGame/MiniGameForm.h"
 #include "MiniGame/MiniGTools.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"

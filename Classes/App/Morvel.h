@@ -35,6 +35,10 @@ public:
     // restarts either way.
     void SetResultCallback();
 
+    // Fills the mini-game toolkit's hooks with the game's sound switch and the host's advertising
+    // (part of onGameInit; tests that skip the launch call it themselves).
+    void installMiniGameServices();
+
     ESceneID currentSceneId = SCENE_ID_NONE;
     // The running scene of the flow, which forms attach themselves to; owned by the director.
     engine::Scene* currentScene = nullptr;
@@ -44,8 +48,6 @@ private:
     ~Morvel() override;
 
     void startLogoScene();
-    // Fills the mini-game toolkit's hooks with the game's sound switch and the host's advertising.
-    void installMiniGameServices();
     void show(engine::Scene* scene);
     void setMiniGameReturn(bool showReward);
     static void showMiniGameReward(int result);

@@ -8,6 +8,7 @@
 #include "GUI/CongratsForm.h"
 #include "GUI/ScreenParts.h"
 #include "GUI/UIFactory.h"
+#include "MiniGame/MiniGameForm.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
 #include "anim/Armature.h"

@@ -19,6 +19,7 @@
 #include "GUI/SelectForm.h"
 #include "GUI/UnlockRole.h"
 #include "GUI/VideoForm.h"
+#include "MiniGame/MiniGameForm.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
@@ -152,9 +153,7 @@ Form* UIFactory::showDrawForm()
     return nullptr;
 }
 
-Form* UIFactory::showMiniGameForm(bool)
+MiniGameForm* UIFactory::showMiniGameForm(bool fromChest)
 {
-    if (UIManager::getInstance()->findForm(WINDOW_ID_MINIGAME)) return nullptr;
-    engine::Log::write(engine::LogLevel::Error, "UIFactory: the mini-game list is not built yet");
-    return nullptr;
+    return showForm<MiniGameForm>(WINDOW_ID_MINIGAME, fromChest);
 }

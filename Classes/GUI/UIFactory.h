@@ -16,6 +16,7 @@ class Form;
 class GoodJobForm;
 class HomeForm;
 class LogoForm;
+class MiniGameForm;
 class NativeAdForm;
 class PictureForm;
 class SceneForm;
@@ -59,9 +60,11 @@ public:
     // their callers already take as "not shown".
     Form* showGameForm();
     Form* showPhotoForm(Form* source);
-    // The drawing screen and the mini-game list are not in this build yet either.
+    // The drawing screen is not in this build yet either.
     Form* showDrawForm();
-    Form* showMiniGameForm(bool fromChest);
+    // The mini-game prompt (window 17): `fromChest` when opened from the reward chest, else for the
+    // player's pending locked tool.
+    MiniGameForm* showMiniGameForm(bool fromChest);
 
     // The steps every show operation shares; a new screen's operation is one call of this.
     template <class F, class... Args> F* showForm(WINDOW_ID id, Args&&... args)

@@ -424,9 +424,10 @@ File hitMouseFile()
     File f{"Minigames/HitMouse/HitMouseAni.json", {"Minigames/HitMouse/hitmouse.plist"}, {}};
     Armature a{"HitMouseAni",
                {hiddenBone(bone("Layer_hammer", {"hm_hammer.png"}, 0, 40, 1)),
-                hiddenBone(bone("Layer_mouse", {"hm_mouse_0.png", "hm_mouse_0_ko.png", "hm_mouse_1.png", "hm_mouse_1_ko.png",
-                                                "hm_mouse_2.png", "hm_mouse_2_ko.png"},
-                                0, 0, 0))},
+                // Shown at rest, so a mouse's content size (its hit box) is the mouse picture's.
+                bone("Layer_mouse", {"hm_mouse_0.png", "hm_mouse_0_ko.png", "hm_mouse_1.png", "hm_mouse_1_ko.png",
+                                     "hm_mouse_2.png", "hm_mouse_2_ko.png"},
+                     0, 0, 0)},
                {}};
     Movement blow = movement("Ani_hammer_hit", 15, false);
     blow.bones["Layer_hammer"] = {show(turn(0, 0), 0), turn(6, -70), turn(15, 0)};

@@ -549,7 +549,8 @@ void LayoutWriter::writeAll(PackWriter& pack)
     };
     {
         Widget r = root(false);
-        r.add(anchored(image("Image_Bg", "hm_field.png", 320, 0), 0.5, 0));
+        // The field stretches from the left edge to the window width.
+        r.add(anchored(image("Image_Bg", "hm_field.png", 0, 0), 0, 0));
         r.add(anchored(image("Image_House", "hm_house.png", 320, 960), 0.5, 1.0));
         r.add(z(image("Image_Line", "hm_line.png", 320, 560), 1));
         r.add(z(image("Image_Board", "hm_board.png", 320, 590), 1));
