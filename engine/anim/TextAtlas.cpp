@@ -29,7 +29,8 @@ bool parseInts(const std::string& value, int count, int* out)
         if (part.empty() || n >= count) return false;
         char* end = nullptr;
         const long v = std::strtol(part.c_str(), &end, 10);
-        if (*end != '\0') return false;
+        // Past this no page has pixels, and sums of such numbers would overflow.
+        if (*end != '\0' || v < -16777216L || v > 16777216L) return false;
         out[n++] = static_cast<int>(v);
     }
     return n == count;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,9 +226,17 @@ void SettingsStore::ensureLoaded()
     _path = FileUtils::getInstance()->getWritablePath() + FILE_NAME;
     _values.clear();
 
-    // A temporary file is what a kill during a flush leaves; the real file is intact.
+    // A temporary file is what a kill during a flush leaves; the real file is intact. Anything else
+    // there (a directory, a pipe) would make every save fail, so it is moved aside, kept for a look.
     const std::string temporary = _path + ".tmp";
-    if (exists(temporary)) ::unlink(temporary.c_str());
+    struct stat leftover {};
+    if (::lstat(temporary.c_str(), &leftover) == 0) {
+        if (S_ISREG(leftover.st_mode) || S_ISLNK(leftover.st_mode)) {
+            ::unlink(temporary.c_str());
+        } else {
+            moveAside(temporary, "it is not a plain file and would stop every save");
+        }
+    }
 
     const int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -263,24 +272,32 @@ void SettingsStore::ensureLoaded()
 void SettingsStore::keepCorruptFileAside(const std::string& why)
 {
     // Keep the bad file for inspection and start empty; the first flush then writes a fresh file.
+    moveAside(_path, why);
+}
+
+void SettingsStore::moveAside(const std::string& path, const std::string& why)
+{
+    const bool settings = path == _path;
+    const char* after = settings ? "starting with empty settings" : "saving goes on without it";
     for (int n = 1; n < 1000; ++n) {
-        const std::string aside = _path + ".corrupt-" + std::to_string(n);
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
         if (exists(aside)) continue;
-        if (::rename(_path.c_str(), aside.c_str()) == 0) {
-            ENGINE_LOG_ERROR("SettingsStore: settings file \"%s\" is unusable (%s); kept as \"%s\", starting "
-                             "with empty settings",
-                             _path.c_str(), why.c_str(), aside.c_str());
+        if (::rename(path.c_str(), aside.c_str()) == 0) {
+            ENGINE_LOG_ERROR("SettingsStore: %s \"%s\" is unusable (%s); kept as \"%s\", %s",
+                             settings ? "settings file" : "temporary path", path.c_str(), why.c_str(), aside.c_str(),
+                             after);
         } else {
-            ENGINE_LOG_ERROR("SettingsStore: settings file \"%s\" is unusable (%s) and cannot be renamed to "
-                             "\"%s\": %s; starting with empty settings, the next save replaces it",
-                             _path.c_str(), why.c_str(), aside.c_str(), std::strerror(errno));
+            ENGINE_LOG_ERROR("SettingsStore: %s \"%s\" is unusable (%s) and cannot be renamed to \"%s\": %s; %s",
+                             settings ? "settings file" : "temporary path", path.c_str(), why.c_str(), aside.c_str(),
+                             std::strerror(errno), settings ? "starting with empty settings, the next save replaces it"
+                                                            : "saving will fail until it is removed");
         }
         return;
     }
-    ENGINE_LOG_ERROR(
-        "SettingsStore: settings file \"%s\" is unusable (%s) and too many corrupt copies exist; "
-        "starting with empty settings, the next save replaces it",
-        _path.c_str(), why.c_str());
+    ENGINE_LOG_ERROR("SettingsStore: %s \"%s\" is unusable (%s) and too many corrupt copies exist; %s",
+                     settings ? "settings file" : "temporary path", path.c_str(), why.c_str(),
+                     settings ? "starting with empty settings, the next save replaces it"
+                              : "saving will fail until it is removed");
 }
 
 // ---- typed access ----
@@ -325,7 +342,7 @@ float SettingsStore::getFloatForKey(const std::string& key, float defaultValue)
     const char* text = it->second.c_str();
     char* end = nullptr;
     const float number = std::strtof(text, &end);
-    if (*text != '\0' && *end == '\0') return number;
+    if (*text != '\0' && *end == '\0' && std::isfinite(number)) return number;
     if (it->second == "true") return 1.f;
     if (it->second == "false") return 0.f;
     return defaultValue;

@@ -46,6 +46,8 @@ private:
     void ensureLoaded();
     void set(const std::string& key, std::string value);
     void keepCorruptFileAside(const std::string& why);
+    // Renames `path` to the first free "<path>.corrupt-<n>", logging why.
+    void moveAside(const std::string& path, const std::string& why);
 
     bool _loaded = false;
     bool _dirty = false;

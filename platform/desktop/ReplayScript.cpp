@@ -36,6 +36,9 @@ bool splitWords(const std::string& line, std::vector<std::string>& words)
     return true;
 }
 
+constexpr float kLongestTime = 3600.f;
+constexpr float kFarthestPoint = 100000.f;
+
 bool parseNumber(const std::string& word, float& out)
 {
     if (word.empty()) return false;
@@ -110,7 +113,7 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
             if (command.text.empty()) return "expect log wants the text to look for";
         } else if (what == "scene") {
             float id = 0;
-            if (words.size() != 3 || !parseNumber(words[2], id) || id != std::floor(id))
+            if (words.size() != 3 || !parseNumber(words[2], id) || id != std::floor(id) || std::fabs(id) > 1e6f)
                 return "expect scene wants one scene id";
             command.kind = Kind::ExpectScene;
             command.numbers = {id};
@@ -152,10 +155,15 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
         }
         if (g.kind == Kind::Shot && !isSafeFileName(command.text))
             return "a shot name is a plain file name (no '/')";
-        if ((g.kind == Kind::Wait && command.numbers[0] < 0) ||
-            (g.kind == Kind::Drag && command.numbers[4] < 0) ||
-            (g.kind == Kind::DragNode && command.numbers[2] < 0))
-            return "a time cannot be negative";
+        const int timeAt = g.kind == Kind::Wait ? 0 : g.kind == Kind::Drag ? 4 : g.kind == Kind::DragNode ? 2 : -1;
+        for (int i = 0; i < static_cast<int>(command.numbers.size()); ++i) {
+            const float n = command.numbers[size_t(i)];
+            // Times become frame counts and points screen coordinates, integers both in the end.
+            if (i == timeAt && n < 0) return "a time cannot be negative";
+            if (i == timeAt && n > kLongestTime) return "a time is at most " + std::to_string(int(kLongestTime)) + " s";
+            if (i != timeAt && std::fabs(n) > kFarthestPoint)
+                return "a coordinate is at most " + std::to_string(int(kFarthestPoint)) + " points from 0";
+        }
         out.push_back(command);
         return "";
     }

@@ -94,6 +94,11 @@ TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
         {"expect host sendEmail \"open", "1: a quote is not closed"},
         {"forget everything", "1: forget wants"},
         {"wait 1e40", "1: \"1e40\" is not a number"},
+        {"wait 1e30", "1: a time is at most 3600 s"},
+        {"drag 0 0 1 1 1e20", "1: a time is at most 3600 s"},
+        {"tap 1e30 5", "1: a coordinate is at most 100000 points from 0"},
+        {"drag-node Button_a 5 -1e9 1", "1: a coordinate is at most 100000 points from 0"},
+        {"expect scene 1e30", "1: expect scene wants one scene id"},
     };
     for (const Case& c : cases) {
         ReplayScript script;

@@ -243,6 +243,7 @@ TEST(TextAtlasTest, MalformedAtlasesAreRejectedPrecisely)
         {"size: 4,4\n", "line 1: expected a page picture name"},
         {"p.png\nsize: 4\n", "line 2: page 'p.png': bad 'size'"},
         {"p.png\nr\n  xy: 1, x\n  size: 1, 1\n", "line 3: region 'r': bad 'xy'"},
+        {"p.png\nr\n  xy: 99999999999, 0\n  size: 1, 1\n", "line 3: region 'r': bad 'xy'"},
         {"p.png\nr\n  rotate: sideways\n", "line 3: region 'r': bad 'rotate'"},
         {"p.png\nr\n  xy: 1, 1\n", "region 'r' has no size"},
     };

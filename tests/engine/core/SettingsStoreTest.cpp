@@ -79,6 +79,8 @@ TEST_F(SettingsStoreTest, AbsentOrUnreadableValuesGiveTheDefault)
     store->setStringForKey("number", "12");
     store->setBoolForKey("flag", true);
     store->setIntegerForKey("zero", 0);
+    store->setStringForKey("nan", "nan");
+    store->setStringForKey("huge", "1e39");
     struct Case {
         std::string key;
         bool asBool;
@@ -88,7 +90,8 @@ TEST_F(SettingsStoreTest, AbsentOrUnreadableValuesGiveTheDefault)
     // Defaults used below: bool false, int -7, float -7.5.
     const std::vector<Case> cases = {
         {"absent", false, -7, -7.5f}, {"word", false, -7, -7.5f}, {"number", true, 12, 12.f},
-        {"flag", true, 1, 1.f},       {"zero", false, 0, 0.f},
+        {"flag", true, 1, 1.f},       {"zero", false, 0, 0.f},   {"nan", false, -7, -7.5f},
+        {"huge", false, -7, -7.5f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store->getBoolForKey(c.key, false), c.asBool) << c.key;
@@ -243,6 +246,22 @@ TEST_F(SettingsStoreTest, ALeftoverTemporaryFileIsIgnored)
     EXPECT_EQ(SettingsStore::getInstance()->getIntegerForKey("SEL_ROLE", 0), 2);
     EXPECT_TRUE(log.errors().empty());
     EXPECT_FALSE(testsupport::pathExists(settingsPath() + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, ATemporaryPathThatIsNotAFileIsMovedAsideSoSavingWorks)
+{
+    testsupport::writeFile(settingsPath(), SettingsStore::serialize({{"SEL_ROLE", "2"}}));
+    FileUtils::getInstance()->createDirectory(settingsPath() + ".tmp");
+    testsupport::writeFile(settingsPath() + ".tmp/note", "kept");
+    LogCapture log;
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("SEL_ROLE", 0), 2);
+    EXPECT_TRUE(log.containsError({"SettingsStore", settingsPath() + ".tmp", "not a plain file",
+                                   settingsPath() + ".tmp.corrupt-1"}));
+    EXPECT_EQ(testsupport::readFile(settingsPath() + ".tmp.corrupt-1/note"), "kept");
+    store->setIntegerForKey("SEL_ROLE", 3);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(reload()->getIntegerForKey("SEL_ROLE", 0), 3);
 }
 
 TEST_F(SettingsStoreTest, AFailedFlushIsReportedAndRetriedLater)
