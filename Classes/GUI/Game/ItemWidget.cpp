@@ -12,6 +12,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/GameParticles.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/UIManager.h"
@@ -20,7 +21,6 @@
 #include "action/IntervalActions.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
-#include "anim/ParticleSystem.h"
 #include "base/Log.h"
 #include "core/NotificationCenter.h"
 #include "scene/ClippingNode.h"
@@ -164,11 +164,9 @@ bool ItemWidget::init(EGameItemType id)
 void ItemWidget::burstLockIcon()
 {
     if (!_lockImg) return;
-    if (engine::ParticleSystem* burst = engine::ParticleSystem::create("Particles/dange.plist")) {
-        const engine::Size size = _lockImg->getContentSize();
-        burst->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
-        _lockImg->addChild(burst);
-    }
+    const engine::Size size = _lockImg->getContentSize();
+    GameParticles::add(_lockImg, "Particles/dange.plist", Vec2(size.width * 0.5f, size.height * 0.5f), 0,
+                       engine::Node::INVALID_TAG);
     _lockImg->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RemoveSelf::create(true)));
     _lockImg = nullptr;
 }
@@ -692,10 +690,8 @@ void ItemWidget::onItemHit()
         }
     } else if (_itemId == 19 && _itemImg) {
         _itemImg->removeChildByTag(kPotionTag);
-        if (engine::ParticleSystem* potion = engine::ParticleSystem::create("Particles/Pellum_potion.plist")) {
-            potion->setPosition(Vec2(-15.f, _itemImg->getContentSize().height + 15.f));
-            _itemImg->addChild(potion, 0, kPotionTag);
-        }
+        GameParticles::add(_itemImg, "Particles/Pellum_potion.plist",
+                           Vec2(-15.f, _itemImg->getContentSize().height + 15.f), 0, kPotionTag);
     }
 }
 

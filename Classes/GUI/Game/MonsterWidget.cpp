@@ -8,6 +8,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Monster.h"
 #include "Entity/Player.h"
+#include "GUI/Game/GameParticles.h"
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/XueXiaoBanForm.h"
 #include "GUI/UIFactory.h"
@@ -93,12 +94,8 @@ bool MonsterWidget::init()
         }
     }
     if (_monster->aniId != 0) {
-        _guide = engine::ParticleSystem::create(kGuideFile);
-        if (_guide) {
-            _guide->setVisible(false);
-            _guide->setPosition(Vec2(0.f, 0.f));
-            addChild(_guide, kGuideZ);
-        }
+        _guide = GameParticles::add(this, kGuideFile, Vec2(0.f, 0.f), kGuideZ, engine::Node::INVALID_TAG);
+        if (_guide) _guide->setVisible(false);
     }
     return true;
 }
@@ -239,10 +236,7 @@ void MonsterWidget::onHitComplete()
 {
     if (_doneNum > 0) return;
     SoundManage::getInstance()->playSound(RES_SOUND_ITEM_COMPLETE);
-    if (engine::ParticleSystem* burst = engine::ParticleSystem::create(kBurstFile)) {
-        burst->setPosition(Vec2(0.f, 0.f));
-        addChild(burst);
-    }
+    GameParticles::add(this, kBurstFile, Vec2(0.f, 0.f), 0, engine::Node::INVALID_TAG);
     if (_picture) _picture->setVisible(false);
     scheduleOnce([this](float dt) { onHitCompleteCallback(dt); }, 0.5f, kCompleteKey);
     if (_releaseWhenDone && _hitItem) _hitItem->TargetEnd();
