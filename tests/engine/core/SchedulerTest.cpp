@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct TimerCase {
     int frames;
     std::vector<int> expectedFrames;
 };
+
+// Names the case in test output (gtest would otherwise dump the struct's bytes).
+void PrintTo(const TimerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SchedulerTimerTable : public ::testing::TestWithParam<TimerCase> {};
 

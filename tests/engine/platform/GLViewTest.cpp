@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "base/AutoreleasePool.h"
@@ -18,6 +19,12 @@ struct PolicyCase {
     Size visibleSize;
     Vec2 visibleOrigin;
 };
+
+// Names the case in test output (gtest would otherwise dump the struct's bytes).
+void PrintTo(const PolicyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class GLViewPolicy : public ::testing::TestWithParam<PolicyCase> {};
 

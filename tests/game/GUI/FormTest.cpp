@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct EffectCase {
     std::function<float(const Node*)> read;
     std::vector<Sample> samples;
 };
+
+// Names the case in test output (gtest would otherwise dump the struct's bytes).
+void PrintTo(const EffectCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 float scaleX(const Node* n)
 {

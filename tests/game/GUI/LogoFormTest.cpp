@@ -36,6 +36,12 @@ struct LoadingCase {
     const char* error;
 };
 
+// Names the case in test output (gtest would otherwise dump the struct's bytes).
+void PrintTo(const LoadingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const LoadingCase kLoadingCases[] = {
     {"ThreeSheets",
      "three",

@@ -1,5 +1,6 @@
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,15 @@ struct NativeAdCase {
     bool nativeWithPop;
     bool asksForTheAd;
 };
+
+// Says what the case sets up, instead of gtest's dump of the struct's bytes.
+void PrintTo(const NativeAdCase& c, std::ostream* out)
+{
+    *out << "pop-up ads " << (c.dialogPopAdEnabled ? "on" : "off") << ", native ad "
+         << (c.haveNativeAd ? "loaded" : "missing") << ", pop-up " << (c.popAdShown ? "shown lately" : "not shown")
+         << ", native " << (c.nativeWithPop ? "with" : "without") << " pop-up: "
+         << (c.asksForTheAd ? "asks for the ad" : "no ad");
+}
 
 class MessageBoxNativeAdTest : public MessageBoxTest, public ::testing::WithParamInterface<NativeAdCase> {};
 
