@@ -47,6 +47,7 @@ if(TARGET assetcheck)
     "spot_off_the_patient|Config/Monster0.json|{0,195}|{0,495}|spot 0 of kind 0: position {0,495} is off the patient"
     "spot_out_of_reach|Config/Item.json|{20,40,600,860}|{20,40,100,100}|outside tool 0's MoveRange"
     "too_many_ointment_layers|Config/Monster0.json|\"DoneNum\": 4|\"DoneNum\": 5|the ointment layers allow DoneNum 1 to 4, it has 5"
+    "ad_marker_over_button|UI/UI_Home.json|405|735|UI_Home.json: the advertisement Button_dev marks \\(x 20 to 120, y 735 to 835\\) covers Button_rate"
     "expression_of_another_patient|Config/Role.json|{100,101,102,103,104}|{100,111,102,103,104}|expression 1 \\(animation 111\\) is not a movement of the patient's armature Role0")
   foreach(entry ${broken_packs})
     split_row("${entry}" name file from to expect)

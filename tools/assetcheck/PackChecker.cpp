@@ -208,7 +208,64 @@ void PackChecker::checkLayout(const std::string& file, const std::vector<std::pa
                 problem(file + ": widget " + t.name.GetString() + " has the tag " + std::to_string(widget->getTag()) +
                         ", the game needs " + std::to_string(t.value.GetInt()));
         }
+    if (root)
+        checkAdMarkers(file, root);
     engine_.endCheck();
+}
+
+void PackChecker::checkAdMarkers(const std::string& file, engine::Widget* root)
+{
+    // A hidden widget that marks where the host draws an advertisement: the screen asks for its custom
+    // size with the left edge half a width left of its position and the bottom edge at it. A button
+    // under that rectangle could not be pressed.
+    const rapidjson::Value* markers = member(manifest_.document(), "adMarkers");
+    const rapidjson::Value* own = markers ? member(*markers, file.c_str()) : nullptr;
+    if (!own || !own->IsArray())
+        return;
+    std::vector<const engine::Widget*> buttons;
+    std::function<void(const engine::Node*)> collect = [&](const engine::Node* node)
+    {
+        for (const engine::Node* child : node->getChildren())
+        {
+            auto* widget = dynamic_cast<const engine::Widget*>(child);
+            if (widget && EngineSession::kindOf(widget) == "Button")
+                buttons.push_back(widget);
+            collect(child);
+        }
+    };
+    collect(root);
+    for (const auto& name : own->GetArray())
+    {
+        if (!name.IsString())
+            continue;
+        const engine::Widget* marker = EngineSession::findWidget(root, name.GetString());
+        if (!marker)
+            continue; // reported with the missing widgets
+        const engine::Node* parent = marker->getParent();
+        const engine::Vec2 at = parent ? parent->convertToWorldSpace(marker->getPosition()) : marker->getPosition();
+        const engine::Size& size = marker->getCustomSize();
+        const engine::Rect ad(at.x - size.width / 2.f, at.y, size.width, size.height);
+        for (const engine::Widget* button : buttons)
+        {
+            if (button == marker)
+                continue;
+            const engine::Vec2 a = button->convertToWorldSpace(engine::Vec2(0.f, 0.f));
+            const engine::Vec2 b = button->convertToWorldSpace(
+                engine::Vec2(button->getContentSize().width, button->getContentSize().height));
+            const float left = std::max(ad.getMinX(), std::min(a.x, b.x));
+            const float right = std::min(ad.getMaxX(), std::max(a.x, b.x));
+            const float bottom = std::max(ad.getMinY(), std::min(a.y, b.y));
+            const float top = std::min(ad.getMaxY(), std::max(a.y, b.y));
+            if (left < right && bottom < top)
+            {
+                char where[96];
+                std::snprintf(where, sizeof where, "x %g to %g, y %g to %g", double(ad.getMinX()),
+                              double(ad.getMaxX()), double(ad.getMinY()), double(ad.getMaxY()));
+                problem(file + ": the advertisement " + name.GetString() + " marks (" + where + ") covers " +
+                        button->getName());
+            }
+        }
+    }
 }
 
 void PackChecker::checkFiles()

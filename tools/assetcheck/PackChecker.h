@@ -30,6 +30,7 @@ private:
     void checkSheets();
     void checkLayouts();
     void checkLayout(const std::string& file, const std::vector<std::pair<std::string, std::string>>& widgets);
+    void checkAdMarkers(const std::string& file, engine::Widget* root);
     void checkFiles();
     void checkConfigs();
     void checkAnimations();

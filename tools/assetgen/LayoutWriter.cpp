@@ -272,7 +272,10 @@ void LayoutWriter::writeAll(PackWriter& pack)
         r.add(button("Button_more", "btn_more.png", 570, 780));
         r.add(button("Button_parents", "btn_parents.png", 570, 670));
         r.add(image("Image_grass", "grass.png", 320, 75));
-        Widget dev = button("Button_dev", "dev_icon.png", 70, 670);
+        // Marks the icon advertisement, drawn upwards from here: below the share and rate buttons,
+        // which stay put, low enough that the stretch of a tall screen keeps it clear of them, and
+        // left of the start button on every shape.
+        Widget dev = button("Button_dev", "dev_icon.png", 70, 405);
         dev.width = 100;
         dev.height = 100;
         r.add(dev);
