@@ -1,13 +1,35 @@
 #include "audio/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "audio/AudioMixer.h"
 
 namespace engine {
+namespace {
+
+// ALSA's default error handler writes a dozen lines of its own to stderr when there is no sound card,
+// before SDL reports the failure that the engine logs in one line. SDL loads the library at run time,
+// so the handler is set through the same library, looked up by its soname. It stays loaded.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&dropAlsaMessage);
+}
+
+} // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(AudioMixer& mixer, std::string* error)
 {
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

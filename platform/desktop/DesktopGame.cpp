@@ -44,6 +44,25 @@ constexpr int kFinger = 0;
 // A headless run without a script shows the opening for this long.
 constexpr float kUnscriptedSeconds = 5.f;
 
+// What the game's scene ids stand for, for people reading --stats.
+std::string sceneName(int id)
+{
+    switch (id) {
+    case SCENE_ID_NONE:
+        return "before the logo";
+    case SCENE_ID_LOGO:
+        return "logo";
+    case SCENE_ID_HOME:
+        return "home";
+    case SCENE_ID_SELECT:
+        return "selection";
+    case SCENE_ID_GAME:
+        return "treatment";
+    default:
+        return "";
+    }
+}
+
 bool readFile(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
@@ -179,7 +198,13 @@ int DesktopGame::run()
     } else {
         status = playWindow();
     }
-    if (_options.stats) std::printf("doctor: frame times\n%s\n", _stats.report().c_str());
+    if (_options.nodes) {
+        if (ended())
+            std::printf("doctor: the game has ended; no scene to list the nodes of\n");
+        else
+            std::printf("doctor: scene %d: %s", currentSceneId(), nodeTable(visibleNodes()).c_str());
+    }
+    if (_options.stats) std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
     shutDown();
     return status;
 }
@@ -316,13 +341,30 @@ void DesktopGame::accelerate(double x, double y, double z)
     engine::Director::getInstance()->getEventDispatcher()->dispatchAcceleration(sample);
 }
 
+namespace {
+
+engine::Vec2 worldCentre(engine::Node* node)
+{
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+} // namespace
+
 bool DesktopGame::findNode(const std::string& name, engine::Vec2& centre)
 {
     engine::Node* node = engine::findFrontMostNodeByName(engine::Director::getInstance()->getRunningScene(), name);
     if (!node) return false;
-    const engine::Size& size = node->getContentSize();
-    centre = node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    centre = worldCentre(node);
     return true;
+}
+
+std::vector<NamedNode> DesktopGame::visibleNodes()
+{
+    std::vector<NamedNode> out;
+    for (engine::Node* node : engine::listVisibleNamedNodes(engine::Director::getInstance()->getRunningScene()))
+        out.push_back({node->getName(), worldCentre(node)});
+    return out;
 }
 
 bool DesktopGame::saveShot(const std::string& name, std::string& error)

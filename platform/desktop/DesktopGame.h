@@ -43,6 +43,7 @@ public:
     void backKey(bool pressed) override;
     void accelerate(double x, double y, double z) override;
     bool findNode(const std::string& name, engine::Vec2& centre) override;
+    std::vector<NamedNode> visibleNodes() override;
     bool saveShot(const std::string& name, std::string& error) override;
     int currentSceneId() override;
     bool isFormOpen(const std::string& id, bool& open, std::string& error) override;

@@ -33,8 +33,10 @@ const char* DesktopOptions::usage()
            "  --headless        no window: Mesa's surfaceless EGL, fixed steps of 1/60 s\n"
            "  --script FILE     run a replay script; the exit status tells whether it held\n"
            "  --shots DIR       where `shot NAME` writes NAME.png (default ./shots)\n"
-           "  --autoplay        run the built-in play-through script\n"
-           "  --stats           print the median and worst frame time of the run\n"
+           "  --autoplay        run the built-in play-through script (the later of --script and\n"
+           "                    --autoplay counts)\n"
+           "  --nodes           at the end, list the named visible nodes of the running scene\n"
+           "  --stats           print a table of frame times, per scene\n"
            "  --no-video        the host has no rewarded video\n"
            "  --no-native-ad    the host has no native advertisements\n"
            "  --help            this text\n";
@@ -64,13 +66,19 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         } else if (arg == "--writable") {
             if (!value(out.writableDir)) return false;
         } else if (arg == "--script") {
+            // --script and --autoplay are one choice of what to play; the later one counts, so a
+            // script given after a default play-through replaces it.
             if (!value(out.scriptFile)) return false;
+            out.autoplay = false;
         } else if (arg == "--shots") {
             if (!value(out.shotsDir)) return false;
         } else if (arg == "--headless") {
             out.headless = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+            out.scriptFile.clear();
+        } else if (arg == "--nodes") {
+            out.nodes = true;
         } else if (arg == "--stats") {
             out.stats = true;
         } else if (arg == "--no-video") {
@@ -83,10 +91,6 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             error = "unknown option \"" + arg + "\"";
             return false;
         }
-    }
-    if (out.autoplay && !out.scriptFile.empty()) {
-        error = "--autoplay and --script exclude each other";
-        return false;
     }
     return true;
 }

@@ -23,15 +23,20 @@ void medianAndWorst(std::vector<double> values, double& median, double& worst)
     worst = values.back();
 }
 
-std::string line(const char* name, const FrameStats::Summary& s)
+// "median / worst" with the median right-aligned, so that the slashes line up.
+std::string pair(double median, double worst)
 {
-    char text[300];
-    std::snprintf(text, sizeof text,
-                  "%s: %zu frames, cpu median %.3f ms, worst %.3f ms; main thread median %.3f ms, worst %.3f ms; "
-                  "wall median %.3f ms, worst %.3f ms",
-                  name, s.frames, s.medianCpuMs, s.worstCpuMs, s.medianMainMs, s.worstMainMs, s.medianWallMs,
-                  s.worstWallMs);
+    char text[64];
+    std::snprintf(text, sizeof text, "%9.3f / %-9.3f", median, worst);
     return text;
+}
+
+std::string row(const std::string& name, size_t nameWidth, const FrameStats::Summary& s)
+{
+    char frames[32];
+    std::snprintf(frames, sizeof frames, "%8zu", s.frames);
+    return name + std::string(nameWidth - name.size(), ' ') + frames + "  " + pair(s.medianCpuMs, s.worstCpuMs) +
+           "  " + pair(s.medianMainMs, s.worstMainMs) + "  " + pair(s.medianWallMs, s.worstWallMs);
 }
 
 } // namespace
@@ -79,13 +84,34 @@ FrameStats::Summary FrameStats::summaryOf(int scene) const
     return it == _byScene.end() ? Summary() : summarise(it->second);
 }
 
-std::string FrameStats::report() const
+std::string FrameStats::report(const std::function<std::string(int)>& sceneName) const
 {
-    std::string out = line("all", summary());
+    std::vector<std::pair<std::string, Summary>> rows = {{"all", summary()}};
     for (const auto& entry : _byScene) {
-        const std::string name = "scene " + std::to_string(entry.first);
-        out += "\n" + line(name.c_str(), summarise(entry.second));
+        std::string name = std::to_string(entry.first);
+        if (sceneName) {
+            const std::string named = sceneName(entry.first);
+            if (!named.empty()) name += " " + named;
+        }
+        rows.emplace_back("scene " + name, summarise(entry.second));
     }
+    size_t width = 5;
+    for (const auto& r : rows) width = std::max(width, r.first.size());
+    // Each column is as wide as one median / worst pair; the second heading line puts its slash over
+    // the pairs' slashes.
+    const size_t column = pair(0, 0).size();
+    auto cell = [&](const std::string& text) { return "  " + text + std::string(column - text.size(), ' '); };
+    auto trimmed = [](std::string line) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    };
+    const std::string split = "   median / worst";
+    std::string out = trimmed(std::string(width, ' ') + "  frames" + cell("process cpu, ms") +
+                              cell("main thread, ms") + cell("wall clock, ms"));
+    out += "\n" + trimmed(std::string(width + 8, ' ') + cell(split) + cell(split) + cell(split));
+    for (const auto& r : rows) out += "\n" + trimmed(row(r.first, width, r.second));
+    out += "\nprocess cpu: every thread of the process (the software renderer's included); main thread: the "
+           "engine and the game alone; wall clock: the frame's real time, drawing finished";
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,9 +27,10 @@ public:
 
     Summary summary() const;
     Summary summaryOf(int scene) const;
-    // One line for the whole run, then one per scene:
-    // "all: 300 frames, cpu median X ms, worst Y ms; main thread ...; wall ...".
-    std::string report() const;
+    // A table: a heading, a row for the whole run, then one per scene (named by `sceneName` when
+    // given, else by number), median / worst in ms per column with the columns aligned; then a line
+    // saying what the CPU columns count.
+    std::string report(const std::function<std::string(int)>& sceneName = nullptr) const;
 
 private:
     struct Times {

@@ -1,8 +1,11 @@
 #include "ReplayRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace desktop {
 namespace {
@@ -38,7 +41,56 @@ std::string joined(const std::vector<std::string>& words)
     return out;
 }
 
+// Letters to insert, delete, change or swap with a neighbour to turn one name into the other, case
+// aside (a typo is usually one of those).
+size_t editDistance(const std::string& a, const std::string& b)
+{
+    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    const size_t columns = b.size() + 1;
+    std::vector<size_t> d((a.size() + 1) * columns);
+    auto at = [&](size_t i, size_t j) -> size_t& { return d[i * columns + j]; };
+    for (size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
+    for (size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + change});
+            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
+        }
+    }
+    return at(a.size(), b.size());
+}
+
 } // namespace
+
+std::string nodeTable(const std::vector<NamedNode>& nodes)
+{
+    if (nodes.empty()) return "no named visible nodes in the running scene\n";
+    size_t width = 4;
+    for (const NamedNode& node : nodes) width = std::max(width, node.name.size());
+    std::string out = "named visible nodes, front-most first (centre in design points):\n";
+    char line[64];
+    std::snprintf(line, sizeof line, "%8s %8s", "x", "y");
+    out += "  " + std::string("name") + std::string(width - 4, ' ') + line + "\n";
+    for (const NamedNode& node : nodes) {
+        std::snprintf(line, sizeof line, "%8.1f %8.1f", static_cast<double>(node.centre.x),
+                      static_cast<double>(node.centre.y));
+        out += "  " + node.name + std::string(width - node.name.size(), ' ') + line + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string> nearestNames(const std::string& name, const std::vector<NamedNode>& nodes, size_t count)
+{
+    std::vector<std::pair<size_t, size_t>> ranked; // distance, position in `nodes`
+    for (size_t i = 0; i < nodes.size(); ++i) ranked.emplace_back(editDistance(name, nodes[i].name), i);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (size_t i = 0; i < ranked.size() && i < count; ++i) out.push_back(nodes[ranked[i].second].name);
+    return out;
+}
 
 int framesFor(float seconds)
 {
@@ -117,7 +169,10 @@ void ReplayRunner::execute(const ReplayCommand& command)
     case Kind::DragNode: {
         engine::Vec2 centre;
         if (!_target.findNode(command.text, centre)) {
-            fail(command, "no node named \"" + command.text + "\" in the running scene");
+            std::string message = "no node named \"" + command.text + "\" in the running scene";
+            const std::vector<std::string> nearest = nearestNames(command.text, _target.visibleNodes());
+            for (size_t i = 0; i < nearest.size(); ++i) message += (i ? ", " : "; nearest: ") + nearest[i];
+            fail(command, message);
             break;
         }
         if (command.kind == Kind::TapNode) {
@@ -142,6 +197,10 @@ void ReplayRunner::execute(const ReplayCommand& command)
             _target.accelerate(0.0, y, -1.0);
             frames(1);
         }
+        break;
+    case Kind::Nodes:
+        (_out ? *_out : std::cout) << "line " << command.line << ", scene " << _target.currentSceneId() << ": "
+                                   << nodeTable(_target.visibleNodes()) << std::flush;
         break;
     case Kind::Shot: {
         std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     // Runs every command; true when all expectations held. `scriptName` prefixes the failures.
     bool run(const ReplayScript& script);
     const std::vector<Failure>& failures() const { return _failures; }
+    // Where `nodes` prints its table (standard output unless set).
+    void setOutput(std::ostream& out) { _out = &out; }
     int framesRun() const { return _frames; }
 
 private:
@@ -41,7 +44,17 @@ private:
     size_t _hostCallsForgotten = 0;
     size_t _logLinesForgotten = 0;
     int _frames = 0;
+    std::ostream* _out = nullptr;
 };
+
+// What `nodes` and `doctor --nodes` print: a heading, then one line per node, name and centre in
+// design points, front-most first.
+std::string nodeTable(const std::vector<NamedNode>& nodes);
+
+// Up to `count` names among `nodes` closest to `name` (fewest letters to insert, delete, change or
+// swap, case aside), closest first; ties keep the front-most first.
+std::vector<std::string> nearestNames(const std::string& name, const std::vector<NamedNode>& nodes,
+                                      size_t count = 3);
 
 // Whole frames in `seconds` (at least one for any positive time).
 int framesFor(float seconds);

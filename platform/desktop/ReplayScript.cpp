@@ -74,7 +74,7 @@ const Grammar kGrammar[] = {
     {"up", Kind::Up, 2, false},           {"drag", Kind::Drag, 5, false},
     {"tap-node", Kind::TapNode, 0, true}, {"drag-node", Kind::DragNode, 3, true},
     {"back", Kind::Back, 0, false},       {"shake", Kind::Shake, 0, false},
-    {"shot", Kind::Shot, 0, true},
+    {"shot", Kind::Shot, 0, true},        {"nodes", Kind::Nodes, 0, false},
 };
 
 std::string trimmed(const std::string& text)

@@ -19,6 +19,7 @@ struct ReplayCommand {
         Back,          // back
         Shake,         // shake
         Shot,          // shot NAME
+        Nodes,         // nodes
         ExpectScene,   // expect scene N
         ExpectForm,    // expect form ID
         ExpectNoForm,  // expect no-form ID

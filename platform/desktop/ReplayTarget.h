@@ -13,6 +13,12 @@ struct RecordedHostCall {
     std::vector<std::string> args;
 };
 
+// A named node of the running scene and the world centre tap-node would aim at.
+struct NamedNode {
+    std::string name;
+    engine::Vec2 centre;
+};
+
 // What a replay script drives and inspects: the running game (DesktopGame) or a fake in tests.
 // Points are design points.
 class ReplayTarget {
@@ -30,6 +36,9 @@ public:
     virtual void accelerate(double x, double y, double z) = 0;
     // The world centre of the front-most visible node of that name in the running scene.
     virtual bool findNode(const std::string& name, engine::Vec2& centre) = 0;
+    // The running scene's named visible nodes, front-most first, each name once (the one findNode
+    // picks).
+    virtual std::vector<NamedNode> visibleNodes() { return {}; }
     // Writes the current frame as NAME.png; false with a reason.
     virtual bool saveShot(const std::string& name, std::string& error) = 0;
 

@@ -23,7 +23,7 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
     std::string error;
     ASSERT_TRUE(DesktopOptions::parse({"--frame", "720x1280", "--assets", "/a", "--writable", "/w",
                                        "--headless", "--script", "s.replay", "--shots", "/s", "--stats",
-                                       "--no-video", "--no-native-ad"},
+                                       "--no-video", "--no-native-ad", "--nodes"},
                                       options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 720);
@@ -36,6 +36,43 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
     EXPECT_TRUE(options.stats);
     EXPECT_TRUE(options.noVideo);
     EXPECT_TRUE(options.noNativeAd);
+    EXPECT_TRUE(options.nodes);
+}
+
+// scripts/play puts its defaults first and the caller's options after them: a later option wins, and
+// --script and --autoplay are one choice, so `scripts/play --script F` plays F instead of clashing.
+TEST(DesktopOptionsTest, LaterOptionsReplaceThePlayCommandsDefaults)
+{
+    const std::vector<std::string> defaults = {"--headless", "--autoplay", "--stats", "--assets", "/pack",
+                                               "--writable", "/play/writable", "--shots", "/play/shots"};
+    struct Case {
+        std::vector<std::string> extra;
+        bool autoplay;
+        std::string script, shots;
+        int width;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, "", "/play/shots", 640},
+        {{"--script", "mine.replay"}, false, "mine.replay", "/play/shots", 640},
+        {{"--script", "mine.replay", "--shots", "/mine"}, false, "mine.replay", "/mine", 640},
+        {{"--frame", "1280x800"}, true, "", "/play/shots", 1280},
+        {{"--script", "a.replay", "--autoplay"}, true, "", "/play/shots", 640},
+        {{"--script", "a.replay", "--script", "b.replay"}, false, "b.replay", "/play/shots", 640},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = defaults;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        DesktopOptions options;
+        std::string error;
+        ASSERT_TRUE(DesktopOptions::parse(args, options, error)) << error;
+        const std::string label = ::testing::PrintToString(c.extra);
+        EXPECT_EQ(options.autoplay, c.autoplay) << label;
+        EXPECT_EQ(options.scriptFile, c.script) << label;
+        EXPECT_EQ(options.shotsDir, c.shots) << label;
+        EXPECT_EQ(options.frameWidth, c.width) << label;
+        EXPECT_TRUE(options.headless && options.stats) << label;
+        EXPECT_EQ(options.writableDir, "/play/writable") << label;
+    }
 }
 
 TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
@@ -52,7 +89,6 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--frame", "99999x960"}, "--frame wants WIDTHxHEIGHT in pixels, got \"99999x960\""},
         {{"--script"}, "--script needs a value"},
         {{"--fast"}, "unknown option \"--fast\""},
-        {{"--autoplay", "--script", "a"}, "--autoplay and --script exclude each other"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "ReplayRunner.h"
 
@@ -16,7 +17,8 @@ public:
     std::vector<std::string> events;
     int frames = 0;
     int scene = 1;
-    std::map<std::string, engine::Vec2> nodes;
+    // Front-most first, as the game lists them.
+    std::vector<desktop::NamedNode> nodes;
     std::map<std::string, bool> forms;
     std::map<std::string, std::string> settings;
     std::vector<RecordedHostCall> calls;
@@ -45,11 +47,14 @@ public:
     }
     bool findNode(const std::string& name, engine::Vec2& centre) override
     {
-        auto it = nodes.find(name);
-        if (it == nodes.end()) return false;
-        centre = it->second;
-        return true;
+        for (const desktop::NamedNode& node : nodes) {
+            if (node.name != name) continue;
+            centre = node.centre;
+            return true;
+        }
+        return false;
     }
+    std::vector<desktop::NamedNode> visibleNodes() override { return nodes; }
     bool saveShot(const std::string& name, std::string&) override
     {
         shots.push_back(name);
@@ -102,7 +107,7 @@ std::vector<int> failedLines(const ReplayRunner& runner)
 TEST(ReplayRunnerTest, InputCommandsBecomeFingerKeyAndSensorEventsBetweenFrames)
 {
     FakeTarget target;
-    target.nodes["Button_start"] = {100, 50};
+    target.nodes = {{"Button_start", {100, 50}}};
     ReplayRunner runner(target);
     EXPECT_TRUE(runner.run(parsed("wait 0.5\ntap 10 20\ndown 1 2\nmove 3 4\nup 5 6\n"
                                   "drag 0 0 30 60 0.05\ntap-node Button_start\nback\nshake\nshot one\n")));
@@ -216,6 +221,41 @@ TEST(ReplayRunnerTest, HostAndLogExpectationsLookOnlyPastTheLastForget)
                                   "expect log second\n"        // 3 holds
                                   "expect log first\n")));     // 4 fails
     EXPECT_EQ(failedLines(later), (std::vector<int>{2, 4}));
+}
+
+TEST(ReplayRunnerTest, NodesListsTheSceneAndAMissedNameSuggestsTheNearest)
+{
+    FakeTarget target;
+    target.scene = 2;
+    target.nodes = {{"Button_stats", {40, 900}},
+                    {"Button_start", {320, 180.25f}},
+                    {"Image_bg", {320, 480}},
+                    {"Button_music_on", {560, 880}}};
+    std::ostringstream out;
+    ReplayRunner runner(target);
+    runner.setOutput(out);
+    EXPECT_FALSE(runner.run(parsed("nodes\ntap-node Button_strat\ntap-node button_MUSIC_on\n")));
+    EXPECT_EQ(out.str(), "line 1, scene 2: named visible nodes, front-most first (centre in design points):\n"
+                         "  name                  x        y\n"
+                         "  Button_stats       40.0    900.0\n"
+                         "  Button_start      320.0    180.2\n"
+                         "  Image_bg          320.0    480.0\n"
+                         "  Button_music_on   560.0    880.0\n");
+    ASSERT_EQ(failedLines(runner), (std::vector<int>{2, 3}));
+    EXPECT_EQ(runner.failures()[0].message, "no node named \"Button_strat\" in the running scene; nearest: "
+                                            "Button_start, Button_stats, Button_music_on");
+    EXPECT_EQ(runner.failures()[1].message.substr(runner.failures()[1].message.find("nearest")),
+              "nearest: Button_music_on, Button_stats, Button_start")
+        << "case does not count against a name";
+    EXPECT_EQ(target.frames, 0) << "listing and missing take no frame";
+
+    FakeTarget empty;
+    ReplayRunner bare(empty);
+    std::ostringstream none;
+    bare.setOutput(none);
+    EXPECT_FALSE(bare.run(parsed("nodes\ntap-node Button_start")));
+    EXPECT_EQ(none.str(), "line 1, scene 1: no named visible nodes in the running scene\n");
+    EXPECT_EQ(bare.failures()[0].message, "no node named \"Button_start\" in the running scene");
 }
 
 TEST(ReplayRunnerTest, AGameThatEndedStopsTheScriptAtTheNextLine)

@@ -29,6 +29,7 @@ TEST(ReplayScriptTest, EachCommandParsesItsWords)
         {"back", Kind::Back, {}, "", {}},
         {"shake", Kind::Shake, {}, "", {}},
         {"shot 03-home", Kind::Shot, {}, "03-home", {}},
+        {"nodes", Kind::Nodes, {}, "", {}},
         {"expect scene 2", Kind::ExpectScene, {2}, "", {}},
         {"expect form WINDOW_ID_HOME", Kind::ExpectForm, {}, "WINDOW_ID_HOME", {}},
         {"expect no-form 10", Kind::ExpectNoForm, {}, "10", {}},

@@ -1,6 +1,8 @@
 # Runs one replay script through `doctor --headless` in a fresh writable directory.
 #   -DDOCTOR=exe -DSCRIPT=file (or "autoplay" for the built-in play-through) -DASSETS=dir -DWORK=dir [-DFAILS_AT=line] [-DEXTRA="--no-video;..."]
+#   [-DOUTPUT=regex] [-DERRORS=regex]
 # Without FAILS_AT the run must succeed. With it the run must fail and name that line of the script.
+# OUTPUT and ERRORS are what the run's standard output and standard error must match.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(SCRIPT STREQUAL "autoplay")
@@ -27,4 +29,10 @@ if(DEFINED FAILS_AT)
   message("failed as it must: ${reported}")
 elseif(NOT status EQUAL 0)
   message(FATAL_ERROR "doctor exited with ${status}:\n${err}")
+endif()
+if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
+  message(FATAL_ERROR "the output does not match \"${OUTPUT}\"")
+endif()
+if(DEFINED ERRORS AND NOT err MATCHES "${ERRORS}")
+  message(FATAL_ERROR "the errors do not match \"${ERRORS}\":\n${err}")
 endif()

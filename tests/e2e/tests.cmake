@@ -1,14 +1,20 @@
 # End-to-end tests: replay scripts played by the real game, `doctor --headless`, on the demo pack.
 # Every tests/e2e/*.replay must hold; each script in must-fail/ must fail at the line its first line
-# names ("# fails at line N"). Later screens add their scripts here.
+# names ("# fails at line N"); scripts in output/ are registered below with what their output must
+# show. Later screens add their scripts here.
 if(TARGET doctor)
   function(doctor_replay_test name script)
-    cmake_parse_arguments(ARG "" "FAILS_AT" "EXTRA" ${ARGN})
+    cmake_parse_arguments(ARG "" "FAILS_AT;OUTPUT;ERRORS" "EXTRA" ${ARGN})
     set(args -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script} -DASSETS=${CMAKE_BINARY_DIR}/assets
              -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/${name})
     if(DEFINED ARG_FAILS_AT)
       list(APPEND args -DFAILS_AT=${ARG_FAILS_AT})
     endif()
+    foreach(stream OUTPUT ERRORS)
+      if(DEFINED ARG_${stream})
+        list(APPEND args "-D${stream}=${ARG_${stream}}")
+      endif()
+    endforeach()
     if(ARG_EXTRA)
       string(REPLACE ";" "\\;" extra "${ARG_EXTRA}")
       list(APPEND args "-DEXTRA=${extra}")
@@ -32,6 +38,12 @@ if(TARGET doctor)
     endif()
     doctor_replay_test(must_fail.${name} ${script} FAILS_AT ${CMAKE_MATCH_1})
   endforeach()
+
+  # What `nodes` and --nodes print, and a misspelt tap-node naming the right one.
+  doctor_replay_test(nodes_listed ${CMAKE_CURRENT_LIST_DIR}/output/nodes.replay EXTRA --nodes
+                     OUTPUT "line 6, scene 2: named visible nodes.*  Button_start +[0-9.]+ +[0-9.]+.*doctor: scene 3: ")
+  doctor_replay_test(must_fail.misspelt_node ${CMAKE_CURRENT_LIST_DIR}/output/misspelt_node.replay FAILS_AT 4
+                     ERRORS "misspelt_node.replay:4: no node named .Button_strat.[^:]*; nearest: Button_start")
 
   # The built-in play-through holds on the demo pack, with and without the optional host services.
   doctor_replay_test(autoplay autoplay)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -186,3 +190,30 @@ TEST(SdlAudioBackendTest, EngineOnTheDeviceSurvivesTheGameHammeringIt)
 }
 
 } // namespace
+
+// A sound card that is not there (here a device name ALSA does not know) fails with SDL's reason for
+// the engine's one log line; ALSA's own error lines stay off the terminal.
+TEST(SdlAudioBackendTest, AMissingAlsaDeviceWritesNothingOfItsOwn)
+{
+    TempDir dir;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "no_such_sound_card", 1);
+    const std::string captured = dir.file("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int into = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(into, 0);
+    dup2(into, 2);
+    close(into);
+    AudioMixer mixer;
+    std::string error;
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(mixer, &error);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(device, nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(testsupport::readFile(captured), "");
+}
