@@ -36,6 +36,7 @@ bool ChooseBoxForm::init()
 {
     if (!Form::init()) return false;
     loadRootLayout("UI_ChooseBox.json", 1);
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     background = seekWidget("Image_bg");

@@ -28,6 +28,7 @@ bool CongratsForm::init()
 {
     if (!Form::init()) return false;
     loadRootLayout("UI_Congrats.json", 1);
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
     // The whole panel is the close button; without its layout a bare panel stands in, so the screen
     // can still be left.

@@ -42,6 +42,7 @@ bool GoodJobForm::init()
     KeshJni* host = KeshJni::getInstance();
     host->HideNativeAd();
     loadRootLayout("UI_GoodJob.json", 1);
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     const engine::Size win = ScreenParts::windowSize();

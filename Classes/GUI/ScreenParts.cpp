@@ -27,6 +27,14 @@ void ScreenParts::toScaledPosition(engine::Node* node)
     node->setPosition(position.x * SCALE_W, position.y * SCALE_H);
 }
 
+void ScreenParts::coverWindow(engine::Widget* root)
+{
+    if (!root) return;
+    const engine::Size win = windowSize();
+    const engine::Size& size = root->getContentSize();
+    root->setContentSize(engine::Size(std::max(size.width, win.width), std::max(size.height, win.height)));
+}
+
 engine::Sprite* ScreenParts::addFramePicture(engine::Node* parent, const std::string& frame,
                                              const engine::Vec2& at, int zOrder)
 {

@@ -25,6 +25,10 @@ public:
     // From its place in the 640 x 960 layout to the same place in the design size.
     static void toScaledPosition(engine::Node* node);
 
+    // Grows a pop-up's root panel, laid out for 640 x 960, to the whole window, so that its dimming
+    // and its hold on the touches reach every edge of a taller or wider screen.
+    static void coverWindow(engine::Widget* root);
+
     // A sprite of a loaded sheet's frame, named after it; null (logged) when the frame is missing.
     static engine::Sprite* addFramePicture(engine::Node* parent, const std::string& frame,
                                            const engine::Vec2& at, int zOrder);
@@ -35,8 +39,8 @@ public:
     static void playAnimation(engine::Armature* armature, int aniId);
     // Shows display `index` on the armature's bone; a missing bone is logged and skipped.
     static void showBoneDisplay(engine::Armature* armature, const std::string& bone, int index);
-    // A particle system from its file, named after it, placed and added (tag -1: none); null (logged) when the file
-    // cannot be read.
+    // A particle system from its file, named after it, placed and added (tag -1: none); null (logged) when
+    // the file cannot be read.
     static engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& file,
                                                 const engine::Vec2& at, int zOrder, int tag = -1);
 

@@ -25,6 +25,7 @@ bool UnlockRole::init()
 {
     if (!Form::init()) return false;
     loadRootLayout("UI_UnlockNewRole.json", 1);
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     backImage = seekWidget("Image_UnlockBack");

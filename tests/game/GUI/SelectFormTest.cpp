@@ -172,8 +172,8 @@ TEST_F(SelectFormTest, AnyPatientSuggestionIsARandomOneWithTheSpeechBubbleOnItsB
         engine::Widget* button = form->roleButtons[expected];
         EXPECT_EQ(form->speechBubble->getParent(), button);
         EXPECT_EQ(button->getLocalZOrder(), 10) << "the bubble stands over the neighbouring buttons";
-        EXPECT_EQ(form->speechBubble->getPosition(),
-                  engine::Vec2(0.9f * button->getContentSize().width, 2.2f * button->getContentSize().height));
+        EXPECT_EQ(form->speechBubble->getPosition(), engine::Vec2(0.9f * button->getContentSize().width,
+                                                                  2.2f * button->getContentSize().height));
         EXPECT_EQ(form->speechBubble->getCurrentAnimationName(0), "animation");
         advance(3.f);
         EXPECT_EQ(form->speechBubble->getCurrentAnimationName(0), "animation2");
@@ -346,6 +346,31 @@ TEST_F(SelectFormTest, NoCelebrationForAnUnfinishedOrOtherPatient)
         switchTo(SCENE_ID_HOME);
         frames(1);
     }
+}
+
+// On a screen taller than the layouts, the celebration still holds every touch: the return
+// button, high above the layout's 960 points, cannot be reached through it.
+class TallSelectTest : public SelectFormTest {
+protected:
+    engine::Size frameSize() const override { return {720.f, 1600.f}; }
+};
+
+TEST_F(TallSelectTest, TheCelebrationCoversTheWholeScreen)
+{
+    loadGame();
+    Player* p = player();
+    p->suggestedRole = 0;
+    p->currentRole = 0;
+    for (int id = 0; id < 13; ++id) p->itemUse[id] = ITEM_USE_DONE;
+    openSelect(1, 1);
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_ID_GOODJOB), nullptr);
+    engine::Widget* back = widget("Button_return");
+    ASSERT_GT(worldCenter(back).y, 960.f);
+    tapNode(back);
+    advance(0.5f);
+    EXPECT_EQ(currentSceneId(), SCENE_ID_SELECT);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GOODJOB)->getRootLayout()->getContentSize(),
+              engine::Size(DESIGN_W, DESIGN_H));
 }
 
 struct DoveFrame {
