@@ -1,5 +1,6 @@
 #include "Art.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace palette;
@@ -852,7 +853,8 @@ void Art::chest(Canvas& c, bool open, bool full)
     {
         cairo_t* cr = c.context();
         cairo_new_path(cr);
-        cairo_arc(cr, w / 2, h * 0.45, w * 0.4, kPi, 2 * kPi);
+        // Within the picture: a lid as wide as the body would be cut off at the top.
+        cairo_arc(cr, w / 2, h * 0.45, std::min(w * 0.4, h * 0.4), kPi, 2 * kPi);
         cairo_close_path(cr);
         c.shape(wood.darker(0.1));
         c.roundedRect(w * 0.44, h * 0.42, w * 0.12, h * 0.16, 3);

@@ -438,11 +438,14 @@ void writeGoodJob(PackWriter& pack)
     pack.writeText("spine/goodjob.atlas", atlasText("goodjob.png", 512, 160, kGoodJob));
 }
 
+// The game puts the skeleton's origin up and to the right of its patient button (0.9 of the width,
+// 2.2 of the height from the corner); the bubble hangs below that, just over the button, its tail
+// pointing down at it.
 void writeBubble(PackWriter& pack)
 {
     const char* text = R"({
   "skeleton": { "spine": "3.8", "width": 220, "height": 140 },
-  "bones": [ { "name": "root" }, { "name": "bubble", "parent": "root", "x": 0, "y": 70 } ],
+  "bones": [ { "name": "root" }, { "name": "bubble", "parent": "root", "x": -62, "y": -181 } ],
   "slots": [ { "name": "bubble", "bone": "bubble", "attachment": "bubble" } ],
   "skins": { "default": { "bubble": { "bubble": { "width": 220, "height": 140 } } } },
   "events": {},

@@ -321,7 +321,9 @@ void LayoutWriter::writeAll(PackWriter& pack)
     {
         Widget r = root(true);
         r.add(image("Image_congrats_bg", "congrats_bg.png", 320, 480));
-        r.add(z(image("Image_icon", ContentDesign::toolImage(ContentDesign::tool(13)), 320, 460), 1));
+        // The game stretches the icon's height with the screen, not the panel's: low enough in the
+        // panel that it stays inside it on the tallest phones.
+        r.add(z(image("Image_icon", ContentDesign::toolImage(ContentDesign::tool(13)), 320, 420), 1));
         write(pack, "UI/UI_Congrats.json", r);
     }
     {
