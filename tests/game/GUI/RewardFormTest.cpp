@@ -24,6 +24,7 @@
 #include "GUI/UIManager.h"
 #include "GUI/UnlockRole.h"
 #include "MiniGame/MiniGTools.h"
+#include "MiniGame/MiniGameForm.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "anim/ParticleSystem.h"
@@ -80,11 +81,16 @@ protected:
         return shown;
     }
 
-    // The empty chest's way back: the mini-game list on the current scene, or, while the list is not
-    // in this build, the factory's logged refusal.
-    static bool miniGameListAsked(const testsupport::LogCapture& log)
+    // The mini-game prompt on the current scene at z-order 100, offering another chest or not;
+    // taken away again, so the next screen can be touched.
+    static void expectMiniGamePrompt(bool chest, int zOrder)
     {
-        return form(WINDOW_ID_MINIGAME) != nullptr || log.containsError({"mini-game list is not built yet"});
+        auto* prompt = dynamic_cast<MiniGameForm*>(form(WINDOW_ID_MINIGAME));
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->isChest(), chest);
+        EXPECT_EQ(prompt->getParent(), Morvel::getInstance()->currentScene);
+        EXPECT_EQ(prompt->getLocalZOrder(), zOrder);
+        prompt->removeFromParent();
     }
 };
 
@@ -167,7 +173,6 @@ protected:
     {
         SCOPED_TRACE(testing::Message()
                      << "patient " << d.patient << " chest " << d.chest << " seed " << d.seed);
-        testsupport::LogCapture log;
         Player* p = player();
         p->currentRole = d.patient;
         p->boxLossCount = d.lossesBefore;
@@ -198,7 +203,7 @@ protected:
 
         if (!d.wins) {
             EXPECT_EQ(form(WINDOW_ID_CONGRATS), nullptr);
-            EXPECT_TRUE(miniGameListAsked(log));
+            expectMiniGamePrompt(true, 100);
             return;
         }
         auto* won = dynamic_cast<CongratsForm*>(form(WINDOW_ID_CONGRATS));
@@ -260,6 +265,7 @@ TEST_F(LotteryTest, LossesCountUpAcrossLotteriesUntilAWin)
         tapNode(lottery->boxes[1]);
         EXPECT_EQ(p->boxLossCount, expected);
         ASSERT_GT(waitFor([] { return form(WINDOW_ID_CHOOSEBOX) == nullptr; }), 0.f);
+        expectMiniGamePrompt(true, 100);
     }
     ChooseBoxForm* lottery = show(UIFactory::getInstance()->showChooseBoxForm(), 10);
     ASSERT_NE(lottery, nullptr);
@@ -421,7 +427,6 @@ class MiniGameReturnTest : public RewardFormTest, public testing::WithParamInter
 TEST_P(MiniGameReturnTest, AWonGameOpensTheLotteryOtherwiseTheListComesBackAFrameAfterTheReturn)
 {
     const ReturnCase& c = GetParam();
-    testsupport::LogCapture log;
     engine::Director* director = engine::Director::getInstance();
     director->pushScene(engine::Scene::create());
     frames(1);
@@ -440,7 +445,7 @@ TEST_P(MiniGameReturnTest, AWonGameOpensTheLotteryOtherwiseTheListComesBackAFram
         EXPECT_EQ(lottery->getLocalZOrder(), 10);
     } else {
         EXPECT_EQ(lottery, nullptr);
-        EXPECT_TRUE(miniGameListAsked(log));
+        expectMiniGamePrompt(false, 10);
     }
 }
 
