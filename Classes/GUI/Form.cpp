@@ -96,11 +96,6 @@ void Form::addBannerStrip()
     addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), width, height), 10);
 }
 
-void Form::coverWindowWithRoot()
-{
-    if (_rootLayout) _rootLayout->setContentSize(engine::Director::getInstance()->getWinSize());
-}
-
 // ---- Node effects -------------------------------------------------------------------------------
 
 namespace {

@@ -100,9 +100,6 @@ protected:
     }
     // The white strip behind the host's banner: window width x banner height at z-order 10.
     void addBannerStrip();
-    // A pop-up's root layout, authored 640 x 960, spread over the whole window, so its backdrop dims
-    // and holds every touch on wide and tall screens too.
-    void coverWindowWithRoot();
 
     engine::Widget* _rootLayout = nullptr;
 

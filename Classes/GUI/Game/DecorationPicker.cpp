@@ -9,6 +9,7 @@
 #include "GUI/Game/GameParticles.h"
 #include "GUI/UIFactory.h"
 #include "GUI/VideoForm.h"
+#include "GUI/ScreenParts.h"
 #include "GUI/WidgetFinder.h"
 #include "Util/KeshAssert.h"
 #include "Util/KeshString.h"
@@ -66,7 +67,7 @@ bool DecorationPicker::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(_traits.layout, 1)) return false;
-    coverWindowWithRoot();
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     engine::Widget* panel = seekWidget(_traits.panel);

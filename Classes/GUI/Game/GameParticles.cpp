@@ -1,21 +1,16 @@
 #include "GUI/Game/GameParticles.h"
 
+#include "GUI/ScreenParts.h"
 #include "Util/KeshAssert.h"
-#include "anim/ParticleSystem.h"
 
 namespace GameParticles {
 
 engine::ParticleSystem* add(engine::Node* parent, const std::string& file, const engine::Vec2& position,
                             int zOrder, int tag)
 {
+    KESH_ASSERT(parent != nullptr, ("no node for the particle system " + file).c_str());
     if (!parent) return nullptr;
-    engine::ParticleSystem* system = engine::ParticleSystem::create(file);
-    KESH_ASSERT(system != nullptr, ("particle system skipped: " + file).c_str());
-    if (!system) return nullptr;
-    system->setPosition(position);
-    system->setTag(tag);
-    parent->addChild(system, zOrder);
-    return system;
+    return ScreenParts::addParticles(parent, file, position, zOrder, tag);
 }
 
 } // namespace GameParticles

@@ -10,7 +10,8 @@ class ParticleSystem;
 } // namespace engine
 
 // The treatment screens' bursts and celebrations: a particle system from its file, placed in its
-// parent. A file that cannot be read is logged and nothing is added, so the effect is skipped.
+// parent (ScreenParts::addParticles, which the other screens use). A file that cannot be read, or a
+// missing parent, is logged and nothing is added, so the effect is skipped.
 namespace GameParticles {
 
 engine::ParticleSystem* add(engine::Node* parent, const std::string& file, const engine::Vec2& position,

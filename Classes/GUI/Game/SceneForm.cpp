@@ -3,6 +3,7 @@
 #include "App/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "GUI/ScreenParts.h"
 #include "GUI/WidgetFinder.h"
 #include "Util/KeshAssert.h"
 #include "core/Director.h"
@@ -18,7 +19,7 @@ bool SceneForm::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile, 1)) return false;
-    coverWindowWithRoot();
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();

@@ -8,6 +8,7 @@
 #include "App/SoundManage.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/GameParticles.h"
+#include "GUI/ScreenParts.h"
 #include "Util/KeshAssert.h"
 #include "Util/KeshString.h"
 #include "action/InstantActions.h"
@@ -52,13 +53,13 @@ bool XueXiaoBanForm::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile, 1)) return false;
-    coverWindowWithRoot();
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     engine::Widget* bg = seekWidget("Image_bg");
     if (!bg) return true;
     // Centred on any screen, as the layout centres it on 640 x 960.
-    bg->setPosition(bg->getPositionX() * SCALE_W, bg->getPositionY() * SCALE_H);
+    ScreenParts::toScaledPosition(bg);
     Form::BulgeNode(bg, Vec2(0.f, 0.f), Vec2(bg->getScaleX(), bg->getScaleY()));
 
     for (int i = 0; i < CLOT_COUNT; ++i) {
