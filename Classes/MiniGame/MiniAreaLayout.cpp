@@ -39,6 +39,8 @@ float MiniAreaLayout::placeTopBar(engine::Widget* topBar)
     if (!topBar) return 0.f;
     const float height = topBar->getCustomSize().height;
     topBar->setPositionY(window().height - topBar->getContentSize().height);
+    // Its picture spans the window, whatever its width.
+    topBar->setContentSize(engine::Size(window().width, topBar->getContentSize().height));
     return height;
 }
 

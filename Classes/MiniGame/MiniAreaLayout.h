@@ -21,7 +21,7 @@ public:
     static void addBannerBackdrop(engine::Node* layer);
     // Anchored at the bottom-left corner and stretched over the whole window.
     static void fillWindow(engine::Widget* background);
-    // Moved to the top edge; returns its height (0 without the widget).
+    // Moved to the top edge and as wide as the window; returns its height (0 without the widget).
     static float placeTopBar(engine::Widget* topBar);
     // Against the right edge, 10 points in.
     static void placeRightButton(engine::Widget* button);

@@ -74,6 +74,8 @@ void MiniGame::fillRows(engine::Widget* widget)
     for (int r = 0; r < kRowCount; ++r) {
         engine::Widget* clone = row->clone();
         if (!clone) continue;
+        // The row's background spans the list, as its items do.
+        clone->setContentSize(engine::Size(width, clone->getContentSize().height));
         list->pushBackCustomItem(clone);
         for (int i = 0; i < kItemsPerRow; ++i) {
             engine::Widget* item =

@@ -459,9 +459,10 @@ void LayoutWriter::writeAll(PackWriter& pack)
     {
         Widget r = root(false);
         r.add(image("Image_Bg", "mini_bg.png", 320, 480));
-        r.add(image("Image_Loading", "mini_loading.png", 320, 480));
+        // The dots ride with the picture, which the screen centres on any window.
+        Widget& loading = r.add(image("Image_Loading", "mini_loading.png", 320, 480));
         for (int i = 1; i <= 3; ++i)
-            r.add(image("Image_Loading_Dot" + std::to_string(i), "mini_dot.png", 250 + (i - 1) * 70.0, 280));
+            loading.add(image("Image_Loading_Dot" + std::to_string(i), "mini_dot.png", 90 + (i - 1) * 70.0, -40));
         write(pack, "Minigames/Mini_UI_Loading.json", r);
     }
     auto topBar = [this](const std::string& buttonName, const std::string& frame) {
@@ -546,10 +547,11 @@ void LayoutWriter::writeAll(PackWriter& pack)
         }
         if (round)
             top.add(atlas("Label_Round", "1", 120, 50));
-        top.add(image("Image_ticket", "ticket_icon.png", 250, 50));
-        top.add(atlas("Label_Coin", "0", 320, 50));
-        top.add(image("Image_goal", "target.png", 440, 50));
-        top.add(atlas("Label_Target", "0", 530, 50));
+        // Clear of the pause button, which sits against the right edge.
+        top.add(image("Image_ticket", "ticket_icon.png", 240, 50));
+        top.add(atlas("Label_Coin", "0", 300, 50));
+        top.add(image("Image_goal", "target.png", 410, 50));
+        top.add(atlas("Label_Target", "0", 510, 50));
         return top;
     };
     {

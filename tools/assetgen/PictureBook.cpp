@@ -690,9 +690,8 @@ void PictureBook::buildMiniGames()
     });
     hm.add("hm_field.png", 640, 560, [](Canvas& c) {
         cairo_rectangle(c.context(), 0, 0, 640, 560);
+        // Plain grass: the field is stretched to the window, the lanes are not.
         c.fill(grass.lighter(0.2));
-        for (int i = 1; i < 4; ++i)
-            c.line(80 + i * 120.0, 0, 80 + i * 120.0, 560, grass.darker(0.2), 4);
     });
     hm.add("hm_line.png", 640, 20, [](Canvas& c) {
         cairo_rectangle(c.context(), 0, 6, 640, 8);
@@ -702,6 +701,9 @@ void PictureBook::buildMiniGames()
         c.roundedRect(4, 4, 472, 102, 20);
         c.fillPreserve(sun.withAlpha(0.35));
         c.stroke(orange, 4);
+        // The four lanes of the board.
+        for (int i = 1; i < 4; ++i)
+            c.line(i * 120.0, 8, i * 120.0, 102, orange.withAlpha(0.6), 3);
         c.label("Tap here!", 240, 55, 34, orange.darker(0.2));
     });
 
