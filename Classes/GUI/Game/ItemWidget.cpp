@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/DesignResolution.h"
 #include "App/KeshJni.h"
 #include "App/SaveManage.h"
 #include "App/SoundManage.h"
@@ -268,12 +269,15 @@ void ItemWidget::CheckItemMoveRange(Vec2& p)
     if (!_itemData || !_itemImg) return;
     const engine::Rect& range = _itemData->moveRange;
     if (range.size.width <= 0.f || range.size.height <= 0.f) return;
-    const float w = range.size.width * _itemImg->getScaleX();
-    const float h = range.size.height * _itemImg->getScaleY();
+    // The range is written for the 640 x 960 reference screen, like every layout position: on a
+    // wider or taller screen it stretches with the layout, so the patient stays within reach.
+    const Vec2 origin(range.origin.x * SCALE_W, range.origin.y * SCALE_H);
+    const float w = range.size.width * SCALE_W * _itemImg->getScaleX();
+    const float h = range.size.height * SCALE_H * _itemImg->getScaleY();
     engine::Node* parent = _itemImg->getParent();
     Vec2 world = parent->convertToWorldSpace(p);
-    world.x = std::clamp(world.x, range.origin.x, range.origin.x + w);
-    world.y = std::clamp(world.y, range.origin.y, range.origin.y + h);
+    world.x = std::clamp(world.x, origin.x, origin.x + w);
+    world.y = std::clamp(world.y, origin.y, origin.y + h);
     p = parent->convertToNodeSpace(world);
 }
 
