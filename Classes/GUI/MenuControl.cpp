@@ -7,6 +7,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/Form.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/MessageBox.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -353,14 +354,17 @@ void MenuControl::onNextButtonClicked(engine::Ref*, TouchType type)
     Morvel::getInstance()->onStatusChanged(SCENE_ID_SELECT);
 }
 
-void MenuControl::onRightButtonClicked(engine::Ref*, TouchType)
+// The arrows are the treatment screen's own page buttons.
+void MenuControl::onRightButtonClicked(engine::Ref* sender, TouchType type)
 {
-    // Handed to the treatment screen's next button once that screen is in the build.
+    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME)))
+        game->onNextButtonClicked(sender, type);
 }
 
-void MenuControl::onLeftButtonClicked(engine::Ref*, TouchType)
+void MenuControl::onLeftButtonClicked(engine::Ref* sender, TouchType type)
 {
-    // Handed to the treatment screen's back button once that screen is in the build.
+    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME)))
+        game->onReturnButtonClicked(sender, type);
 }
 
 void MenuControl::onDevButtonClicked(engine::Ref*, TouchType type)

@@ -3,6 +3,7 @@
 #include "App/DesignResolution.h"
 #include "App/KeshJni.h"
 #include "App/Morvel.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/UIFactory.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"

@@ -8,6 +8,7 @@
 #include "GUI/Game/AdornForm.h"
 #include "GUI/Game/BandAidForm.h"
 #include "GUI/Game/BrushForm.h"
+#include "GUI/Game/GameForm.h"
 #include "GUI/Game/PictureForm.h"
 #include "GUI/Game/SceneForm.h"
 #include "GUI/Game/XueXiaoBanForm.h"
@@ -132,25 +133,30 @@ XueXiaoBanForm* UIFactory::showXueXiaoBanForm()
     return showForm<XueXiaoBanForm>(WINDOW_ID_XUEXIAOBAN);
 }
 
-Form* UIFactory::showGameForm()
+GameForm* UIFactory::showGameForm()
 {
-    if (UIManager::getInstance()->findForm(WINDOW_ID_GAME)) return nullptr;
-    engine::Log::write(engine::LogLevel::Error, "UIFactory: the treatment screen is not built yet");
+    return showForm<GameForm>(WINDOW_ID_GAME);
+}
+
+namespace {
+
+Form* notBuiltYet(WINDOW_ID id, const char* screen)
+{
+    if (UIManager::getInstance()->findForm(id)) return nullptr;
+    engine::Log::write(engine::LogLevel::Error, "UIFactory: the %s is not built yet", screen);
     return nullptr;
 }
 
+} // namespace
+
 Form* UIFactory::showPhotoForm(Form*)
 {
-    if (UIManager::getInstance()->findForm(WINDOW_ID_PHOTO)) return nullptr;
-    engine::Log::write(engine::LogLevel::Error, "UIFactory: the photo screen is not built yet");
-    return nullptr;
+    return notBuiltYet(WINDOW_ID_PHOTO, "photo screen");
 }
 
 Form* UIFactory::showDrawForm()
 {
-    if (UIManager::getInstance()->findForm(WINDOW_ID_DRAW)) return nullptr;
-    engine::Log::write(engine::LogLevel::Error, "UIFactory: the drawing screen is not built yet");
-    return nullptr;
+    return notBuiltYet(WINDOW_ID_DRAW, "drawing screen");
 }
 
 MiniGameForm* UIFactory::showMiniGameForm(bool fromChest)

@@ -13,6 +13,7 @@ class ChooseBoxForm;
 class CompleteForm;
 class CongratsForm;
 class Form;
+class GameForm;
 class GoodJobForm;
 class HomeForm;
 class LogoForm;
@@ -56,11 +57,10 @@ public:
     PictureForm* showPictureForm();
     SceneForm* showSceneForm();
     XueXiaoBanForm* showXueXiaoBanForm();
-    // The treatment and photo screens are not in this build yet: both log and return null, which
-    // their callers already take as "not shown".
-    Form* showGameForm();
+    GameForm* showGameForm();
+    // Screens not in this build yet: each logs and returns null, which their callers already take
+    // as "not shown".
     Form* showPhotoForm(Form* source);
-    // The drawing screen is not in this build yet either.
     Form* showDrawForm();
     // The mini-game prompt (window 17): `fromChest` when opened from the reward chest, else for the
     // player's pending locked tool.

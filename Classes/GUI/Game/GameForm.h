@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GUI/Form.h"
+#include "base/Size.h"
 #include "base/Vec2.h"
 #include "ui/Widget.h"
 
@@ -164,5 +165,10 @@ protected:
     ~GameForm() override;
 
 private:
+    // Patient 0's X-ray window: the skeleton under the patient, who is cut away inside the stencil.
+    void buildXray(const engine::Size& win);
+    // One spot per ailment record of the treatment area, on the patient, registered with its tool.
+    void addMonsters(const engine::Vec2& origin);
+
     ItemWidget* _items[ITEM_SLOT_COUNT] = {};
 };

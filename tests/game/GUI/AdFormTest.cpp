@@ -242,14 +242,14 @@ TEST_F(NativeAdFormTest, AfterFourSecondsTheCoverGoesAndTheNativeAdvertisementWi
     EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_NATIVEAD), nullptr);
     EXPECT_TRUE(hostCalls().empty());
 
-    testsupport::LogCapture log;
     advance(3.f * kFrameTime);
-    EXPECT_EQ(hostCalls(), std::vector<std::string>{"hideNativeAd"});
+    ASSERT_FALSE(hostCalls().empty());
+    EXPECT_EQ(hostCalls().front(), "hideNativeAd") << "before the treatment screen asks for anything";
     frames(1);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_NATIVEAD), nullptr);
     EXPECT_EQ(testsupport::findByName(scene(), "Image_1"), nullptr);
     advance(5.f);
-    EXPECT_EQ(hostCalls(), std::vector<std::string>{"hideNativeAd"}) << "it happens once";
+    EXPECT_EQ(hostCallCount("hideNativeAd"), 1) << "it happens once";
 }
 
 TEST_F(NativeAdFormTest, WhenTheTreatmentScreenExistsNoPopUpIsAskedFor)
