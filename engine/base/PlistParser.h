@@ -41,7 +41,7 @@ public:
     // Beyond float range gives the fallback rather than an infinity.
     float asFloat(float fallback = 0.f) const
     {
-        const double d = asDouble(fallback);
+        const double d = asDouble(static_cast<double>(fallback));
         return d >= -double(FLT_MAX) && d <= double(FLT_MAX) ? static_cast<float>(d) : fallback;
     }
     bool asBool(bool fallback = false) const;

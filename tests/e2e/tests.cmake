@@ -45,6 +45,32 @@ if(TARGET doctor)
   doctor_replay_test(must_fail.misspelt_node ${CMAKE_CURRENT_LIST_DIR}/output/misspelt_node.replay FAILS_AT 4
                      ERRORS "misspelt_node.replay:4: no node named .Button_strat.[^:]*; nearest: Button_start")
 
+  # A pack with one hostile file: the game reaches home and names the file in an error (a sound whose
+  # length field lies is no error: it plays as long as it really is).
+  # name | file in the pack | hostile fixture (or DEEP=N) | expected log line
+  set(hostile_packs
+    "deep_config|Config/Item.json|DEEP=130000|JsonReader: \"Config/Item.json\".*nesting deeper than 128"
+    "huge_picture|Picture/ui.png|${CMAKE_SOURCE_DIR}/tests/fixtures/render/huge_declared.png|ui.png\" declares 16384 x 16384"
+    "huge_granule_music|Sound/android/music-mian.ogg|${CMAKE_SOURCE_DIR}/tests/fixtures/audio/huge_granule.ogg|")
+  foreach(entry ${hostile_packs})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    list(GET parts 2 hostile)
+    list(GET parts 3 expect)
+    if(hostile MATCHES "^DEEP=")
+      set(source -D${hostile})
+    else()
+      set(source -DHOSTILE=${hostile})
+    endif()
+    add_test(NAME e2e.hostile_pack_${name}
+             COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor>
+                     -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/hostile/reach_home.replay -DASSETS=${CMAKE_BINARY_DIR}/assets
+                     -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/hostile_${name} -DFILE=${file} ${source}
+                     "-DEXPECT=${expect}" -P ${CMAKE_CURRENT_LIST_DIR}/RunHostilePack.cmake)
+    set_tests_properties(e2e.hostile_pack_${name} PROPERTIES TIMEOUT 300 LABELS e2e)
+  endforeach()
+
   # The built-in play-through holds on the demo pack, with and without the optional host services.
   doctor_replay_test(autoplay autoplay)
   doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --no-video --no-native-ad)
