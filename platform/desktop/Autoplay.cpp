@@ -39,6 +39,14 @@ wait 0.3
 shot 06-select-pick
 wait 3
 expect scene 4
+# The loading cover, then the treatment screen with the patient's story card.
+wait 4.5
+expect form WINDOW_ID_SCENE
+wait 0.6
+shot 07-treatment-story-card
+tap-node Button_close
+wait 2
+shot 08-treatment-first-page
 )";
 }
 
