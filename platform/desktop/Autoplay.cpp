@@ -39,14 +39,18 @@ wait 0.3
 shot 06-select-pick
 wait 3
 expect scene 4
-# The loading cover, then the treatment screen with the patient's story card.
-wait 4.5
+# The loading cover, then the treatment screen with the patient's story card; the card closes and
+# the prop box drops the first page of tools.
+wait 1
+shot 07-treatment-cover
+wait 4
+expect form WINDOW_ID_GAME
 expect form WINDOW_ID_SCENE
-wait 0.6
-shot 07-treatment-story-card
+shot 08-treatment-card
 tap-node Button_close
-wait 2
-shot 08-treatment-first-page
+wait 2.5
+expect no-form WINDOW_ID_SCENE
+shot 09-treatment
 )";
 }
 
