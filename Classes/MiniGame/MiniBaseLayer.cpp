@@ -302,6 +302,8 @@ void MiniBaseLayer::quitGame()
     MiniGTools* tools = MiniGTools::getInstance();
     tools->hideNativeAd();
     _keyboard.disable();
+    engine::Log::write(engine::LogLevel::Info, "MiniBaseLayer: quit with %d of %d tickets (%s)", score,
+                       getTargetScore(), isWon() ? "won" : "lost");
     if (isWon()) {
         tools->returnGameMainScene(1);
         return;

@@ -28,6 +28,8 @@ if(TARGET doctor)
     get_filename_component(name ${script} NAME_WE)
     doctor_replay_test(${name} ${script})
   endforeach()
+  # A whole two-minute play of hit the mouse: about 8,700 frames.
+  set_tests_properties(e2e.mini_win PROPERTIES TIMEOUT 900)
 
   file(GLOB failing CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/must-fail/*.replay)
   foreach(script ${failing})
