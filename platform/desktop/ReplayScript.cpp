@@ -170,6 +170,41 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
     return "unknown command \"" + keyword + "\"";
 }
 
+// A block of lines played several times: "repeat N" opens it, "end" closes it.
+struct Repeat {
+    int times;
+    size_t first;
+    int line;
+};
+
+constexpr int kMostRepeats = 10000;
+constexpr size_t kMostCommands = 1000000;
+
+std::string openRepeat(const std::string& line, int number, size_t first, std::vector<Repeat>& open)
+{
+    std::vector<std::string> words;
+    float times = 0;
+    if (!splitWords(line, words) || words.size() != 2 || !parseNumber(words[1], times) ||
+        times != std::floor(times) || times < 1 || times > kMostRepeats)
+        return "repeat wants a count from 1 to " + std::to_string(kMostRepeats);
+    open.push_back({static_cast<int>(times), first, number});
+    return "";
+}
+
+std::string closeRepeat(std::vector<ReplayCommand>& commands, std::vector<Repeat>& open)
+{
+    if (open.empty()) return "end without repeat";
+    const Repeat block = open.back();
+    open.pop_back();
+    const size_t length = commands.size() - block.first;
+    if (length * static_cast<size_t>(block.times) + block.first > kMostCommands)
+        return "a repeat makes more than " + std::to_string(kMostCommands) + " commands";
+    // A copy: inserting a vector's own range into it is not allowed.
+    const std::vector<ReplayCommand> body(commands.begin() + static_cast<std::ptrdiff_t>(block.first), commands.end());
+    for (int i = 1; i < block.times; ++i) commands.insert(commands.end(), body.begin(), body.end());
+    return "";
+}
+
 } // namespace
 
 bool ReplayCommand::isExpectation() const
@@ -191,6 +226,7 @@ bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string
 {
     return engine::readGuarded(error, [&]() -> bool {
         out.commands.clear();
+        std::vector<Repeat> open;
         int number = 0;
         size_t start = 0;
         while (start <= text.size()) {
@@ -200,11 +236,22 @@ bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string
             ++number;
             start = end + 1;
             if (line.empty() || line[0] == '#') continue;
-            const std::string why = parseLine(line, number, out.commands);
+            std::string why;
+            if (line == "end") {
+                why = closeRepeat(out.commands, open);
+            } else if (line.rfind("repeat", 0) == 0 && (line.size() == 6 || isBlank(line[6]))) {
+                why = openRepeat(line, number, out.commands.size(), open);
+            } else {
+                why = parseLine(line, number, out.commands);
+            }
             if (!why.empty()) {
                 error = std::to_string(number) + ": " + why;
                 return false;
             }
+        }
+        if (!open.empty()) {
+            error = std::to_string(open.back().line) + ": a repeat is not closed by end";
+            return false;
         }
         return true;
     });

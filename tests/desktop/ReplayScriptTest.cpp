@@ -71,6 +71,21 @@ TEST(ReplayScriptTest, CommentsAndBlankLinesAreSkippedButCounted)
     EXPECT_EQ(script.commands[1].line, 5);
 }
 
+TEST(ReplayScriptTest, RepeatedBlocksUnrollWithTheirOwnLineNumbersAndNest)
+{
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(ReplayScript::parse("repeat 2\n  tap 1 2\n  repeat 2\n    back\n  end\nend\nshake", script, error))
+        << error;
+    std::vector<int> lines;
+    for (const ReplayCommand& c : script.commands) lines.push_back(c.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 4, 4, 2, 4, 4, 7}));
+    ASSERT_EQ(script.commands.size(), 7u);
+    EXPECT_EQ(script.commands[3].kind, ReplayCommand::Kind::Tap);
+    EXPECT_EQ(script.commands[3].numbers, (std::vector<float>{1.f, 2.f}));
+    EXPECT_EQ(script.commands[6].kind, ReplayCommand::Kind::Shake);
+}
+
 TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
 {
     struct Case {
@@ -100,6 +115,12 @@ TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
         {"tap 1e30 5", "1: a coordinate is at most 100000 points from 0"},
         {"drag-node Button_a 5 -1e9 1", "1: a coordinate is at most 100000 points from 0"},
         {"expect scene 1e30", "1: expect scene wants one scene id"},
+        {"wait 1\nend", "2: end without repeat"},
+        {"repeat 2\nwait 1", "1: a repeat is not closed by end"},
+        {"repeat 0\nend", "1: repeat wants a count from 1 to 10000"},
+        {"repeat 2.5\nend", "1: repeat wants a count from 1 to 10000"},
+        {"repeat\nend", "1: repeat wants a count"},
+        {"repeat 10000\nrepeat 10000\nback\nend\nend", "5: a repeat makes more than 1000000 commands"},
     };
     for (const Case& c : cases) {
         ReplayScript script;

@@ -135,7 +135,8 @@ TEST_F(MiniHitMouseTest, AHitPaysItsTicketsAsTheStarsArriveAndAMissSwingsOncePer
 {
     MiniHitMouseScene* game = stillGame();
     ASSERT_NE(game, nullptr);
-    Mouse* hit = placeMouse(game, Mouse::MOUSE_SIDEWAYS, 1, 590.f);
+    // Above the strip's top edge (640) with its position, inside it with its hit box.
+    Mouse* hit = placeMouse(game, Mouse::MOUSE_SIDEWAYS, 1, 665.f);
     Mouse* missed = placeMouse(game, Mouse::MOUSE_SLOW, 3, 100.f);
     ASSERT_NE(hit, nullptr);
     ASSERT_NE(missed, nullptr);
