@@ -198,12 +198,7 @@ int DesktopGame::run()
     } else {
         status = playWindow();
     }
-    if (_options.nodes) {
-        if (ended())
-            std::printf("doctor: the game has ended; no scene to list the nodes of\n");
-        else
-            std::printf("doctor: scene %d: %s", currentSceneId(), nodeTable(visibleNodes()).c_str());
-    }
+    if (_options.nodes && !ended()) printNodes();
     if (_options.stats) std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
     shutDown();
     return status;
@@ -235,7 +230,7 @@ int DesktopGame::playWindow()
         engine::GLView* view = director->getGLView();
         if (view) {
             view->pollEvents();
-            if (view->windowShouldClose()) director->end();
+            if (view->windowShouldClose()) endOnClose();
         }
         const auto now = std::chrono::steady_clock::now();
         // A stall (a dragged window, a debugger) counts as a quarter of a second at most.
@@ -246,6 +241,18 @@ int DesktopGame::playWindow()
         pace();
     }
     return 0;
+}
+
+void DesktopGame::printNodes()
+{
+    std::printf("doctor: scene %d: %s", currentSceneId(), nodeTable(visibleNodes()).c_str());
+}
+
+void DesktopGame::endOnClose()
+{
+    // The scene goes with the director, so --nodes lists it while it is still there.
+    if (_options.nodes) printNodes();
+    engine::Director::getInstance()->end();
 }
 
 void DesktopGame::timedStep(float dt)
@@ -284,7 +291,7 @@ void DesktopGame::stepFrame()
     engine::GLView* view = director->getGLView();
     if (view) {
         view->pollEvents();
-        if (view->windowShouldClose()) director->end();
+        if (view->windowShouldClose()) endOnClose();
     }
     if (director->isEnded()) return;
     timedStep(kFrameTime);

@@ -60,6 +60,9 @@ private:
     void afterFrame(float dt);
     // Rest, a swing of 1.5 g up and down the y axis, rest: one sample a frame from the next one on.
     void queueShake();
+    // The window was closed: ends the game (listing its nodes first for --nodes).
+    void endOnClose();
+    void printNodes();
     // One director step, timed for --stats.
     void timedStep(float dt);
     // Keeps a watched window at the frame rate.

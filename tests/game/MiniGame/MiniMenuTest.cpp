@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -187,6 +187,13 @@ struct ReturnCase {
     bool promptAgain;
     bool chestShown;
 };
+
+// Says what the case sets up, instead of gtest's dump of the struct's bytes.
+void PrintTo(const ReturnCase& c, std::ostream* out)
+{
+    *out << (c.reward ? "reward" : "no reward") << ", result " << c.result << ": "
+         << (c.promptAgain ? "the prompt again" : c.chestShown ? "the chest" : "nothing more");
+}
 
 class MiniReturnTest : public MiniAreaTest, public ::testing::WithParamInterface<ReturnCase> {};
 
