@@ -8,6 +8,7 @@
 #include "Entity/Player.h"
 #include "GUI/Form.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/PhotoForm.h"
 #include "GUI/MessageBox.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"

@@ -8,7 +8,9 @@
 #include "GUI/Game/AdornForm.h"
 #include "GUI/Game/BandAidForm.h"
 #include "GUI/Game/BrushForm.h"
+#include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/PhotoForm.h"
 #include "GUI/Game/PictureForm.h"
 #include "GUI/Game/SceneForm.h"
 #include "GUI/Game/XueXiaoBanForm.h"
@@ -138,25 +140,14 @@ GameForm* UIFactory::showGameForm()
     return showForm<GameForm>(WINDOW_ID_GAME);
 }
 
-namespace {
-
-Form* notBuiltYet(WINDOW_ID id, const char* screen)
+PhotoForm* UIFactory::showPhotoForm(Form* source)
 {
-    if (UIManager::getInstance()->findForm(id)) return nullptr;
-    engine::Log::write(engine::LogLevel::Error, "UIFactory: the %s is not built yet", screen);
-    return nullptr;
+    return showForm<PhotoForm>(WINDOW_ID_PHOTO, source);
 }
 
-} // namespace
-
-Form* UIFactory::showPhotoForm(Form*)
+DrawForm* UIFactory::showDrawForm()
 {
-    return notBuiltYet(WINDOW_ID_PHOTO, "photo screen");
-}
-
-Form* UIFactory::showDrawForm()
-{
-    return notBuiltYet(WINDOW_ID_DRAW, "drawing screen");
+    return showForm<DrawForm>(WINDOW_ID_DRAW);
 }
 
 MiniGameForm* UIFactory::showMiniGameForm(bool fromChest)

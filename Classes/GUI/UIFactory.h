@@ -12,6 +12,7 @@ class BrushForm;
 class ChooseBoxForm;
 class CompleteForm;
 class CongratsForm;
+class DrawForm;
 class Form;
 class GameForm;
 class GoodJobForm;
@@ -19,6 +20,7 @@ class HomeForm;
 class LogoForm;
 class MiniGameForm;
 class NativeAdForm;
+class PhotoForm;
 class PictureForm;
 class SceneForm;
 class SelectForm;
@@ -58,10 +60,9 @@ public:
     SceneForm* showSceneForm();
     XueXiaoBanForm* showXueXiaoBanForm();
     GameForm* showGameForm();
-    // Screens not in this build yet: each logs and returns null, which their callers already take
-    // as "not shown".
-    Form* showPhotoForm(Form* source);
-    Form* showDrawForm();
+    // The photo of `source`'s picture (an empty camera frame without a source).
+    PhotoForm* showPhotoForm(Form* source);
+    DrawForm* showDrawForm();
     // The mini-game prompt (window 17): `fromChest` when opened from the reward chest, else for the
     // player's pending locked tool.
     MiniGameForm* showMiniGameForm(bool fromChest);

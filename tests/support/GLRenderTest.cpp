@@ -22,29 +22,47 @@ HeadlessTest::Options GLRenderTest::options() const
     return opts;
 }
 
-void GLRenderTest::SetUp()
+engine::EGLHeadlessView* attachSharedGLContext(const HeadlessTest::Options& opts, std::string& failure)
 {
-    HeadlessTest::SetUp();
     // One context for the whole program: bringing EGL up per test is slow and the driver keeps a
     // little memory for every context it ever made.
     static engine::EGLHeadlessView* shared = nullptr;
-    static std::string failure;
-    const Options opts = options();
-    if (!shared && failure.empty()) {
+    static std::string error;
+    if (!shared && error.empty()) {
         shared = engine::EGLHeadlessView::create(static_cast<int>(opts.frameSize.width),
                                                  static_cast<int>(opts.frameSize.height));
         if (shared) {
             shared->retain();
         } else {
-            failure = engine::EGLHeadlessView::lastError();
+            error = engine::EGLHeadlessView::lastError();
         }
     }
-    if (!shared) GTEST_SKIP() << "EGL cannot initialise: " << failure;
+    failure = error;
+    if (!shared) return nullptr;
     shared->makeCurrent();
     shared->setFrameSize(opts.frameSize.width, opts.frameSize.height);
     shared->setDesignResolutionSize(opts.designSize.width, opts.designSize.height, opts.policy);
-    director()->setGLView(shared);
-    _view = shared;
+    engine::Director::getInstance()->setGLView(shared);
+    return shared;
+}
+
+void releaseSharedGLContext(engine::EGLHeadlessView* view)
+{
+    if (!view) return;
+    // GL objects are freed while their context is still current.
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::ProgramState::purgeDefaults();
+    engine::ShaderProgram::purgeCache();
+    view->releaseCurrent();
+}
+
+void GLRenderTest::SetUp()
+{
+    HeadlessTest::SetUp();
+    std::string failure;
+    _view = attachSharedGLContext(options(), failure);
+    if (!_view) GTEST_SKIP() << "EGL cannot initialise: " << failure;
     expectNoGLError();
 }
 
@@ -52,24 +70,23 @@ void GLRenderTest::TearDown()
 {
     if (_view) expectNoGLError();
     HeadlessTest::TearDown();
-    if (!_view) return;
-    // GL objects are freed while their context is still current.
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::ProgramState::purgeDefaults();
-    engine::ShaderProgram::purgeCache();
-    _view->releaseCurrent();
+    releaseSharedGLContext(_view);
+}
+
+engine::Image* readFrame(engine::EGLHeadlessView* view)
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!view || !view->readFramebuffer(width, height, rgba)) return nullptr;
+    engine::Image* image = engine::Image::create();
+    if (!image->initWithRawRGBA(width, height, rgba.data())) return nullptr;
+    return image;
 }
 
 engine::Image* GLRenderTest::renderFrame()
 {
     frames(1);
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    if (!_view || !_view->readFramebuffer(width, height, rgba)) return nullptr;
-    engine::Image* image = engine::Image::create();
-    if (!image->initWithRawRGBA(width, height, rgba.data())) return nullptr;
-    return image;
+    return readFrame(_view);
 }
 
 void GLRenderTest::expectNoGLError()

@@ -41,4 +41,11 @@ private:
     engine::EGLHeadlessView* _view = nullptr;
 };
 
+// The program's one context made current on the director for a fixture of another kind; null (with
+// the reason) where EGL cannot start. Release it after the fixture's own teardown.
+engine::EGLHeadlessView* attachSharedGLContext(const HeadlessTest::Options& options, std::string& failure);
+void releaseSharedGLContext(engine::EGLHeadlessView* view);
+// The view's last frame, top row first (autoreleased); null without one.
+engine::Image* readFrame(engine::EGLHeadlessView* view);
+
 } // namespace testsupport

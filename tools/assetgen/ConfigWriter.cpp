@@ -141,6 +141,7 @@ void writeMessages(PackWriter& pack)
     j.set(o, "Item2", "Thanks for playing!");
     j.set(o, "Item3", "Go back to the home screen?");
     j.set(o, "Item4", "No video right now. Please try again later!");
+    j.set(o, "Item5", "Sorry, the photo could not be saved.");
     j.push(j.root(), std::move(o));
     j.write(pack, "Config/messageBox.json");
 

@@ -251,13 +251,18 @@ attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
 uniform mat4 u_mvpMatrix;
+// Scale (xy) and offset (zw) from the picture's texture coordinates to the layer's: the picture may be
+// one frame of a sheet, the layer always covers the whole picture.
+uniform vec4 u_layerMap;
 varying vec2 v_texCoord;
+varying vec2 v_layerCoord;
 varying vec4 v_color;
 
 void main()
 {
     gl_Position = u_mvpMatrix * a_position;
     v_texCoord = a_texCoord;
+    v_layerCoord = a_texCoord * u_layerMap.xy + u_layerMap.zw;
     v_color = a_color;
 }
 )";
@@ -269,11 +274,12 @@ precision mediump float;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
 varying vec2 v_texCoord;
+varying vec2 v_layerCoord;
 varying vec4 v_color;
 
 void main()
 {
-    vec4 paint = texture2D(u_texture1, v_texCoord);
+    vec4 paint = texture2D(u_texture1, v_layerCoord);
     gl_FragColor = paint * v_color.a;
 }
 )";
@@ -283,12 +289,13 @@ precision mediump float;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
 varying vec2 v_texCoord;
+varying vec2 v_layerCoord;
 varying vec4 v_color;
 
 void main()
 {
     vec4 base = texture2D(u_texture, v_texCoord);
-    vec4 paint = texture2D(u_texture1, v_texCoord);
+    vec4 paint = texture2D(u_texture1, v_layerCoord);
     gl_FragColor = vec4(base.rgb * paint.a, paint.a) * v_color.a;
 }
 )";
@@ -298,12 +305,13 @@ precision mediump float;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
 varying vec2 v_texCoord;
+varying vec2 v_layerCoord;
 varying vec4 v_color;
 
 void main()
 {
     vec4 base = texture2D(u_texture, v_texCoord);
-    vec4 paint = texture2D(u_texture1, v_texCoord);
+    vec4 paint = texture2D(u_texture1, v_layerCoord);
     gl_FragColor = paint * base.a * v_color.a;
 }
 )";

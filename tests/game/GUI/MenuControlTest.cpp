@@ -385,7 +385,10 @@ TEST_F(MenuControlTest, TheCameraFlashesTheScreen)
     advance(0.3f);
     EXPECT_EQ(menu->getChildByTag(100), nullptr);
     EXPECT_TRUE(camera->isEnabled());
-    EXPECT_TRUE(log.containsError({"photo screen"})) << "no photo screen in this build yet";
+    // The photo of the screen the menu is on.
+    Form* photo = UIManager::getInstance()->findForm(WINDOW_ID_PHOTO);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getParent(), director()->getRunningScene());
 }
 
 TEST_F(MenuControlTest, TheCameraDoesNothingWhileAPhotoScreenIsOpen)

@@ -1,0 +1,206 @@
+#include <string>
+#include <vector>
+
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
+#include "GUI/Game/DrawForm.h"
+#include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/PhotoForm.h"
+#include "GUI/MenuControl.h"
+#include "GUI/UIFactory.h"
+#include "core/NotificationCenter.h"
+#include "game/GUI/GuiGLTest.h"
+#include "game/GUI/ProbeForm.h"
+#include "render/Image.h"
+#include "render/SpriteFrameCache.h"
+#include "scene/RenderTexture.h"
+#include "scene/Sprite.h"
+#include "support/GoldenImage.h"
+#include "support/LogCapture.h"
+#include "ui/Button.h"
+
+using engine::Vec2;
+using testsupport::near;
+using testsupport::pixel;
+using testsupport::Rgba;
+
+namespace {
+
+constexpr Rgba kClear{0, 0, 0, 0};
+// Where nothing of the layout takes the touch.
+const Vec2 kStart(200.f, 640.f);
+
+class DrawFormTest : public GuiGLTest {
+protected:
+    void SetUp() override
+    {
+        GuiGLTest::SetUp();
+        if (IsSkipped()) return;
+        for (const char* sheet : {"Picture/game.plist", "Picture/deco.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        form = UIFactory::getInstance()->showDrawForm();
+        ASSERT_NE(form, nullptr);
+        scene()->addChild(form);
+        frames(1);
+        clearSounds();
+    }
+    Player* player() const { return EntityMgr::getInstance()->createPlayer(); }
+    // The layer at window point (x, y), y up: the board covers the window from its corner.
+    Rgba layerAt(const Vec2& p)
+    {
+        engine::Image* image = form->getBoard()->render_texture()->newImage(true);
+        return pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    void enterDrawing()
+    {
+        tapWidget("Button_draw");
+        ASSERT_TRUE(form->isDrawingMode());
+    }
+    DrawForm* form = nullptr;
+};
+
+TEST_F(DrawFormTest, ViewModeDrawsNothing)
+{
+    EXPECT_FALSE(form->isDrawingMode());
+    drag(kStart, kStart + Vec2(200.f, 0.f), 0.3f, 10);
+    form->onDrawSthListener(nullptr, engine::Widget::TouchEventType::MOVED);
+    EXPECT_TRUE(near(layerAt(kStart + Vec2(100.f, 0.f)), kClear));
+}
+
+TEST_F(DrawFormTest, MovesFromElevenToThreeHundredDraw)
+{
+    enterDrawing();
+    EXPECT_FALSE(widget("Panel_brush_bg") == nullptr);
+    struct Case {
+        float length;
+        bool draws;
+    };
+    // Lengths truncate: 10.9 is 10, 300.9 is 300.
+    const Case cases[] = {{10.9f, false}, {11.f, true}, {300.9f, true}, {301.f, false}, {5.f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        down(kStart);
+        frames(1);
+        const Vec2 to = kStart + Vec2(0.f, -c.length);
+        move(to);
+        frames(1);
+        const Vec2 expectedLast = c.draws ? to : kStart;
+        EXPECT_FLOAT_EQ(form->getLastPoint().x, expectedLast.x);
+        EXPECT_FLOAT_EQ(form->getLastPoint().y, expectedLast.y);
+        const Rgba mid = layerAt(kStart + Vec2(0.f, -c.length / 2.f));
+        EXPECT_EQ(mid.a > 0, c.draws);
+        up(to);
+        frames(1);
+        form->getBoard()->ClearRenderTexture();
+    }
+    // A short move keeps the last point, so the line goes on from it once far enough.
+    down(kStart);
+    move(kStart + Vec2(6.f, 0.f));
+    move(kStart + Vec2(12.f, 0.f));
+    EXPECT_FLOAT_EQ(form->getLastPoint().x, kStart.x + 12.f);
+    up(kStart + Vec2(12.f, 0.f));
+    frames(1);
+}
+
+TEST_F(DrawFormTest, StampModeStampsOncePerTouch)
+{
+    enterDrawing();
+    player()->pictureIndex = 2;
+    engine::NotificationCenter::getInstance()->postNotification("SetPictureImg");
+    EXPECT_FALSE(form->isStrokeMode());
+
+    drag(kStart, kStart + Vec2(0.f, -250.f), 0.3f, 10);
+    EXPECT_GT(layerAt(kStart).a, 0);
+    EXPECT_TRUE(near(layerAt(kStart + Vec2(0.f, -200.f)), kClear));
+    const Vec2 second = kStart + Vec2(0.f, -200.f);
+    tap(second);
+    EXPECT_GT(layerAt(second).a, 0);
+
+    // The brush picker's colour brings strokes back.
+    player()->brushIndex = 3;
+    engine::NotificationCenter::getInstance()->postNotification("SetBrushColor");
+    EXPECT_TRUE(form->isStrokeMode());
+    EXPECT_EQ(form->getBoard()->graphics_sprite()->getColor(), engine::Color3B(108, 236, 188));
+    EXPECT_EQ(form->getBoard()->graphics_sprite()->getOpacity(), 255);
+}
+
+TEST_F(DrawFormTest, PickerIndicesOutsideTheTablesFallBackToTheFirst)
+{
+    testsupport::LogCapture log;
+    player()->brushIndex = 9;
+    engine::NotificationCenter::getInstance()->postNotification("SetBrushColor");
+    EXPECT_EQ(form->getBoard()->graphics_sprite()->getColor(), engine::Color3B(115, 106, 236));
+    player()->pictureIndex = -1;
+    engine::NotificationCenter::getInstance()->postNotification("SetPictureImg");
+    EXPECT_FALSE(form->isStrokeMode());
+    EXPECT_TRUE(log.containsError({"DrawForm", "brush index 9"}));
+    EXPECT_TRUE(log.containsError({"DrawForm", "picture index -1"}));
+}
+
+TEST_F(DrawFormTest, EraserTakesStrokesOut)
+{
+    enterDrawing();
+    drag(kStart, kStart + Vec2(200.f, 0.f), 0.2f, 10);
+    const Vec2 middle = kStart + Vec2(100.f, 0.f);
+    EXPECT_GT(layerAt(middle).a, 0);
+    tapWidget("Button_eraser");
+    EXPECT_FLOAT_EQ(widget("Button_eraser")->getScaleX(), 1.4f);
+    EXPECT_FLOAT_EQ(widget("Button_brushes")->getScaleX(), 1.f);
+    drag(middle + Vec2(0.f, 60.f), middle + Vec2(0.f, -60.f), 0.2f, 6);
+    EXPECT_TRUE(near(layerAt(middle), kClear));
+    EXPECT_GT(layerAt(kStart + Vec2(20.f, 0.f)).a, 0);
+}
+
+TEST_F(DrawFormTest, ReturnGoesBackToViewMode)
+{
+    enterDrawing();
+    EXPECT_FALSE(form->getMenu()->isVisible());
+    tapWidget("Button_return");
+    EXPECT_FALSE(form->isDrawingMode());
+    EXPECT_TRUE(form->getMenu()->isVisible());
+    EXPECT_TRUE(widget("Button_xiangji")->isVisible());
+}
+
+TEST_F(DrawFormTest, CameraOpensThePhotoOfTheDrawing)
+{
+    enterDrawing();
+    drag(kStart, kStart + Vec2(200.f, 0.f), 0.2f, 10);
+    tapWidget("Button_return");
+    tapWidget("Button_xiangji");
+    EXPECT_NE(form->getChildByTag(100), nullptr);
+    advance(0.5f);
+    EXPECT_EQ(form->getChildByTag(100), nullptr);
+    auto* photo = dynamic_cast<PhotoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(widget("Button_xiangji")->isEnabled());
+    EXPECT_TRUE(widget("Button_draw")->isVisible());
+    // The photo holds the stroke where it was drawn.
+    engine::Image* picture = photo->getPreview()->newImage(true);
+    const Vec2 middle = kStart + Vec2(100.f, 0.f);
+    const Rgba stroke = pixel(picture, int(middle.x), 959 - int(middle.y));
+    const Rgba off = pixel(picture, int(middle.x), 959 - int(middle.y + 60.f));
+    EXPECT_FALSE(near(stroke, off, 30));
+}
+
+TEST_F(DrawFormTest, CameraWithAPhotoOpenDoesNothingVisible)
+{
+    Form* open = UIFactory::getInstance()->showForm<ProbeForm>(WINDOW_ID_PHOTO, WINDOW_ID_PHOTO);
+    scene()->addChild(open);
+    tapWidget("Button_xiangji");
+    EXPECT_EQ(form->getChildByTag(100), nullptr);
+    EXPECT_TRUE(widget("Button_xiangji")->isEnabled());
+    EXPECT_TRUE(soundsPlayed().empty());
+}
+
+TEST_F(DrawFormTest, PictureForThePhotoLeavesTheButtonsOut)
+{
+    engine::RenderTexture* picture = form->getPictureRender();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getPixelFormat(), engine::PixelFormat::RGB565);
+    EXPECT_EQ(picture->getPixelsWide(), 640);
+    EXPECT_EQ(picture->getPixelsHigh(), 960);
+    for (const char* name : {"Button_draw", "Button_adorn", "Button_xiangji", "Button_mini", "Image_prop_bg"})
+        EXPECT_TRUE(widget(name)->isVisible()) << name;
+}
+
+} // namespace
