@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/Game/DrawForm.h"
 #include "GUI/ScreenParts.h"
 #include "GUI/UIFactory.h"
 #include "anim/Armature.h"

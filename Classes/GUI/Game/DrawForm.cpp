@@ -5,8 +5,15 @@
 #include "App/Morvel.h"
 #include "App/SoundManage.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/Monster.h"
+#include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/AdornForm.h"
+#include "GUI/Game/BrushForm.h"
 #include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PictureForm.h"
+#include "GUI/Game/PlayerControl.h"
 #include "GUI/Game/PhotoForm.h"
 #include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
@@ -59,7 +66,6 @@ constexpr int kParticleTagRight = 100002;
 constexpr int kMinMove = 11;
 constexpr int kMaxMove = 300;
 constexpr float kSelectedScale = 1.4f;
-constexpr int kPatientClothes = 0;
 constexpr int kPatientExpression = 2;
 constexpr int kAllToolsUsed = 13;
 
@@ -222,7 +228,28 @@ void DrawForm::addPatient()
         _adornImage->setVisible(false);
         attach(_adornImage, &DrawForm::onAdronImgListener);
     }
-    // The patient character and its ailment widgets come with the treatment screen's classes.
+    if (!_personPanel) return;
+    PlayerControl* patient = PlayerControl::create();
+    if (!patient) return; // logged by the patient
+    _personPanel->addChild(patient);
+    _patient = patient;
+    if (player()->getCountItemUse() == kAllToolsUsed) {
+        patient->onChangeClothes(CLOTHES_DRESSED);
+        patient->setExpression(kPatientExpression);
+        return;
+    }
+    MonsterList* ailments = player()->monsterList;
+    MonsterTypeMap* kinds = ailments ? ailments->getMonsterType(-1) : nullptr;
+    if (!kinds) return;
+    const Vec2 origin = patient->convertToNodeSpace(_personPanel->getPosition());
+    for (auto& kind : *kinds) {
+        for (Monster* record : kind.second) {
+            MonsterWidget* spot = record ? MonsterWidget::create(record) : nullptr;
+            if (!spot) continue;
+            patient->addChild(spot, record->zOrder);
+            spot->setPosition(record->pos + origin);
+        }
+    }
 }
 
 void DrawForm::setBrushColor(engine::Ref*)

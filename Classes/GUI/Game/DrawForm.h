@@ -12,6 +12,7 @@ class Layout;
 
 class GraphicsBoard;
 class MenuControl;
+class PlayerControl;
 
 // Brush colours by the player's brush index (alpha is always 255).
 extern const unsigned char g_brushColors[9][3];
@@ -56,6 +57,7 @@ public:
     const engine::Vec2& getLastPoint() const { return _lastPoint; }
     GraphicsBoard* getBoard() const { return _board; }
     MenuControl* getMenu() const { return _menu; }
+    PlayerControl* getPatient() const { return _patient; }
 
 protected:
     DrawForm();
@@ -84,7 +86,7 @@ private:
     engine::Widget* _propBackground = nullptr;
     MenuControl* _menu = nullptr;
     GraphicsBoard* _board = nullptr;
-    engine::Node* _patient = nullptr;
+    PlayerControl* _patient = nullptr;
     engine::Vec2 _lastPoint;
     bool _drawingMode = false;
     bool _strokeMode = true;

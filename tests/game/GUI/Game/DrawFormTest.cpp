@@ -2,9 +2,12 @@
 #include <vector>
 
 #include "Entity/EntityMgr.h"
+#include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GraphicsBoard.h"
+#include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PlayerControl.h"
 #include "GUI/Game/PhotoForm.h"
 #include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
@@ -190,6 +193,36 @@ TEST_F(DrawFormTest, CameraWithAPhotoOpenDoesNothingVisible)
     EXPECT_EQ(form->getChildByTag(100), nullptr);
     EXPECT_TRUE(widget("Button_xiangji")->isEnabled());
     EXPECT_TRUE(soundsPlayed().empty());
+}
+
+TEST_F(DrawFormTest, ThePatientWearsClothesOnlyWhenEveryToolWasUsed)
+{
+    player()->monsterList->initMonsterList();
+    size_t records = 0;
+    for (const auto& kind : *player()->monsterList->getMonsterType(-1)) records += kind.second.size();
+    ASSERT_GT(records, 0u);
+    struct Case {
+        int toolsUsed;
+        size_t spots;
+    };
+    for (const Case& c : {Case{13, 0u}, Case{12, records}}) {
+        SCOPED_TRACE(c.toolsUsed);
+        form->removeFromParent();
+        frames(1);
+        for (int i = 0; i < Player::ITEM_USE_COUNT; ++i)
+            player()->itemUse[i] = i < c.toolsUsed ? ITEM_USE_DONE : ITEM_USE_NONE;
+        form = UIFactory::getInstance()->showDrawForm();
+        ASSERT_NE(form, nullptr);
+        scene()->addChild(form);
+        PlayerControl* patient = form->getPatient();
+        ASSERT_NE(patient, nullptr);
+        size_t spots = 0;
+        for (engine::Node* child : patient->getChildren()) spots += dynamic_cast<MonsterWidget*>(child) ? 1 : 0;
+        EXPECT_EQ(spots, c.spots);
+        if (c.toolsUsed == 13) {
+            EXPECT_EQ(patient->getClothesState(), CLOTHES_DRESSED);
+        }
+    }
 }
 
 TEST_F(DrawFormTest, PictureForThePhotoLeavesTheButtonsOut)
