@@ -18,6 +18,7 @@
 #include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
+#include "MiniGame/MiniGame.h"
 #include "Util/KeshAssert.h"
 #include "Util/Utils.h"
 #include "action/InstantActions.h"
@@ -369,7 +370,8 @@ void DrawForm::selectBtnEraser()
 void DrawForm::onMiniButtonClicked(engine::Ref*, TouchType type)
 {
     if (type != TouchType::ENDED) return;
-    engine::Log::write(engine::LogLevel::Error, "DrawForm: the mini-games are not in this build yet");
+    if (engine::Scene* area = MiniGame::loadMiniGame(true)) engine::Director::getInstance()->pushScene(area);
+    Morvel::getInstance()->SetResultCallback_None();
 }
 
 void DrawForm::onCameraButtonClicked(engine::Ref*, TouchType type)

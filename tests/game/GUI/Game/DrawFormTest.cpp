@@ -164,6 +164,15 @@ TEST_F(DrawFormTest, ReturnGoesBackToViewMode)
     EXPECT_TRUE(widget("Button_xiangji")->isVisible());
 }
 
+TEST_F(DrawFormTest, MiniButtonOpensTheMiniGamesOverTheScreen)
+{
+    engine::Scene* drawing = scene();
+    tapWidget("Button_mini");
+    EXPECT_NE(director()->getRunningScene(), drawing);
+    // The drawing screen waits underneath.
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), form);
+}
+
 TEST_F(DrawFormTest, CameraOpensThePhotoOfTheDrawing)
 {
     enterDrawing();
