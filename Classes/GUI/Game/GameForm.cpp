@@ -17,6 +17,7 @@
 #include "Entity/Role.h"
 #include "GUI/CompleteForm.h"
 #include "GUI/Game/BandAidForm.h"
+#include "GUI/Game/DrawForm.h"
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"

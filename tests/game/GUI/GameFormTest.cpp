@@ -675,7 +675,7 @@ TEST_F(GameCompletionTest, NextWithinTheTwoSecondsOpensTheDrawingScreenAndTheCom
     post("MonsterComplete");
     advance(1.f);
     pressNext();
-    EXPECT_TRUE(log.containsError({"drawing screen"}));
+    EXPECT_NE(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), nullptr);
     frames(1);
     EXPECT_EQ(gameForm(), nullptr);
     advance(3.f);
