@@ -12,7 +12,7 @@ class Widget;
 } // namespace engine
 
 // Step length of the pop-in of delayShowNode.
-enum MINI_FORM_SHOW_SPEED {
+enum MINI_FORM_SHOW_SPEED : int {
     MINI_FORM_SHOW_SPEED_FAST = 0,   // 0.05 s
     MINI_FORM_SHOW_SPEED_NORMAL = 1, // 0.1 s
     MINI_FORM_SHOW_SPEED_SLOW = 2,   // 0.15 s

@@ -209,10 +209,16 @@ TEST_F(SelectFormTest, FirstPickPlaysItsAnimationOverTheButtonThenStartsTheTreat
     EXPECT_TRUE(shown(form->roleButtons[4]));
     EXPECT_EQ(effectsStarted().size(), 1u);
 
+    // Looked at on the frame of the switch: the next one frees the selection screen.
     engine::ArmatureAnimation* animation = form->selectArmature->getAnimation();
-    const float took = waitFor([&] { return currentSceneId() == SCENE_ID_GAME; });
+    bool completeAtSwitch = false;
+    const float took = waitFor([&] {
+        if (currentSceneId() != SCENE_ID_GAME) return false;
+        completeAtSwitch = animation->isComplete();
+        return true;
+    });
     EXPECT_GT(took, 0.3f) << "the animation plays first";
-    EXPECT_TRUE(animation->isComplete()) << "the switch comes with the end of the movement";
+    EXPECT_TRUE(completeAtSwitch) << "the switch comes with the end of the movement";
     frames(1);
     EXPECT_NE(dynamic_cast<GameScene*>(scene()), nullptr);
     EXPECT_EQ(selectForm(), nullptr);
@@ -231,6 +237,7 @@ TEST_F(SelectFormTest, ReturnGoesHomeOnceAndTheIconAdvertisementComesAndGoesWith
     EXPECT_FALSE(shown(widget("Button_dev")));
 
     engine::Widget* back = widget("Button_return");
+    back->retain(); // the switch home frees the screen
     const engine::Vec2 point = worldCenter(back);
     down(point);
     frames(3);
@@ -240,6 +247,7 @@ TEST_F(SelectFormTest, ReturnGoesHomeOnceAndTheIconAdvertisementComesAndGoesWith
     frames(1);
     EXPECT_EQ(currentSceneId(), SCENE_ID_HOME);
     EXPECT_FALSE(back->isTouchEnabled());
+    back->release();
     EXPECT_EQ(effectsStarted(), std::vector<int>{RES_SOUND_BUTTON});
     frames(1);
     EXPECT_EQ(selectForm(), nullptr);
