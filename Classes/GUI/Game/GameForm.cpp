@@ -158,7 +158,7 @@ GameForm::~GameForm()
     for (const char* name : kObservedNames) center->removeObserver(this, name);
     if (accListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(accListener);
-        accListener = nullptr;
+        engine::safeRelease(accListener);
         engine::Device::setAccelerometerEnabled(false);
     }
     if (SoundManage::hasInstance()) SoundManage::getInstance()->stopSound();
@@ -895,8 +895,10 @@ void GameForm::onItemShakeDevice(engine::Ref*)
     targetState = TARGET_SHAKE;
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (accListener) dispatcher->removeEventListener(accListener);
-    accListener = nullptr;
+    if (accListener) {
+        dispatcher->removeEventListener(accListener);
+        engine::safeRelease(accListener);
+    }
     Node* target = currentItem ? currentItem->getItemImage() : nullptr;
     if (!target) {
         logError("a shake is awaited but no tool is in hand");
@@ -914,10 +916,15 @@ void GameForm::onItemShakeDevice(engine::Ref*)
             shakeArmature->setVisible(false);
         }
         engine::Device::setAccelerometerEnabled(false);
+        // Let go at the end of the frame: this call runs inside the listener.
         engine::EventListenerAcceleration* listener = accListener;
         accListener = nullptr;
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        listener->autorelease();
     });
+    // Held by the form too: the dispatcher frees the listener when the tool's picture is cleaned up,
+    // which can come before the form lets go of it.
+    accListener->retain();
     dispatcher->addEventListenerWithSceneGraphPriority(accListener, target);
 }
 

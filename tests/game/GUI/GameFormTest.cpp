@@ -652,6 +652,7 @@ TEST_F(GameCompletionTest, TwoSecondsAfterTheLastPageEverythingOnTheSceneGoesFor
 {
     toLastPage(4);
     engine::Node* picker = engine::Node::create();
+    picker->retain(); // looked at after the scene lets it go
     scene()->addChild(picker, 5);
     post("MonsterComplete");
     EXPECT_TRUE(menuButton("Button_right")->isVisible()) << "the arrow shows at once";
@@ -662,6 +663,7 @@ TEST_F(GameCompletionTest, TwoSecondsAfterTheLastPageEverythingOnTheSceneGoesFor
     frames(1);
     EXPECT_EQ(gameForm(), nullptr);
     EXPECT_EQ(picker->getParent(), nullptr);
+    picker->release();
     Form* complete = UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE);
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->getParent(), scene());

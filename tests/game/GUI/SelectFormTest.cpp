@@ -209,16 +209,13 @@ TEST_F(SelectFormTest, FirstPickPlaysItsAnimationOverTheButtonThenStartsTheTreat
     EXPECT_TRUE(shown(form->roleButtons[4]));
     EXPECT_EQ(effectsStarted().size(), 1u);
 
-    // Looked at on the frame of the switch: the next one frees the selection screen.
-    engine::ArmatureAnimation* animation = form->selectArmature->getAnimation();
-    bool completeAtSwitch = false;
-    const float took = waitFor([&] {
-        if (currentSceneId() != SCENE_ID_GAME) return false;
-        completeAtSwitch = animation->isComplete();
-        return true;
-    });
+    // Held: the switch frees the selection screen in the frame it happens.
+    engine::Armature* armature = form->selectArmature;
+    armature->retain();
+    const float took = waitFor([&] { return currentSceneId() == SCENE_ID_GAME; });
     EXPECT_GT(took, 0.3f) << "the animation plays first";
-    EXPECT_TRUE(completeAtSwitch) << "the switch comes with the end of the movement";
+    EXPECT_TRUE(armature->getAnimation()->isComplete()) << "the switch comes with the end of the movement";
+    armature->release();
     frames(1);
     EXPECT_NE(dynamic_cast<GameScene*>(scene()), nullptr);
     EXPECT_EQ(selectForm(), nullptr);
