@@ -307,3 +307,12 @@ engine::Sequence* Form::genBounceDisappearAction()
         engine::ScaleTo::create(0.1f, 1.1f, 0.65f), engine::ScaleTo::create(0.1f, 0.75f, 1.1f),
         engine::ScaleTo::create(0.1f, 0.3f, 1.1f), engine::ScaleTo::create(0.08f, 0.f));
 }
+
+bool Form::releasedAfterSquash(engine::Ref* sender, engine::Widget::TouchEventType type)
+{
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (type == engine::Widget::TouchEventType::BEGAN) ButtonAction(button);
+    if (type != engine::Widget::TouchEventType::ENDED) return false;
+    if (button) button->setScale(1.f);
+    return true;
+}

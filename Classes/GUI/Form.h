@@ -8,6 +8,7 @@
 #include "base/Vec2.h"
 #include "core/EventKeyboard.h"
 #include "scene/Layer.h"
+#include "ui/Widget.h"
 
 namespace engine {
 class Event;
@@ -72,6 +73,8 @@ public:
     // The press squash of the game's buttons; the callback (the button's real handler) runs 0.3 s
     // after the press.
     static void ButtonAction(engine::Node* node, const Callback& callback = nullptr);
+    // A button's press: squashed while held, back to size when let go. True on letting go.
+    static bool releasedAfterSquash(engine::Ref* sender, engine::Widget::TouchEventType type);
     // A full turn backwards while growing from 0 to 1, in 0.5 s.
     static void RotateScaleIn(engine::Node* node, const Callback& callback = nullptr);
     // Stops other actions only with `stopFirst`.

@@ -206,15 +206,6 @@ void HomeForm::onStartButtonClicked(engine::Ref* sender, TouchType type)
     SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
 }
 
-bool HomeForm::releasedAfterSquash(engine::Ref* sender, TouchType type)
-{
-    auto* button = static_cast<engine::Node*>(sender);
-    if (type == TouchType::BEGAN) ButtonAction(button, nullptr);
-    if (type != TouchType::ENDED) return false;
-    button->setScale(1.f);
-    return true;
-}
-
 void HomeForm::onShareButtonClicked(engine::Ref* sender, TouchType type)
 {
     if (!releasedAfterSquash(sender, type)) return;

@@ -61,8 +61,6 @@ private:
     // Moves a widget from its place in the 640 x 960 layout to the same place in the design size.
     static void toScaledPosition(engine::Widget* widget);
     void switchSound(bool on);
-    // The round buttons' press: squashed while held, back to size when let go. True on letting go.
-    static bool releasedAfterSquash(engine::Ref* sender, engine::Widget::TouchEventType type);
     // The armature of an animation id, placed and added; null (logged) when it cannot be made.
     engine::Armature* addArmature(int aniId, float x, float y, int zOrder);
     void playAnimation(engine::Armature* armature, int aniId);

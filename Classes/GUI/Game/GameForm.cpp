@@ -494,13 +494,7 @@ void GameForm::AnimationMovementEventListener(engine::Armature* armature, engine
 
 void GameForm::onNextButtonClicked(engine::Ref* sender, TouchType type)
 {
-    auto* button = dynamic_cast<Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        Form::ButtonAction(button);
-        return;
-    }
-    if (type != TouchType::ENDED) return;
-    if (button) button->setScale(1.f);
+    if (!releasedAfterSquash(sender, type)) return;
     SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
     switch (page) {
     case 0:
@@ -528,13 +522,7 @@ void GameForm::onNextButtonClicked(engine::Ref* sender, TouchType type)
 
 void GameForm::onReturnButtonClicked(engine::Ref* sender, TouchType type)
 {
-    auto* button = dynamic_cast<Node*>(sender);
-    if (type == TouchType::BEGAN) {
-        Form::ButtonAction(button);
-        return;
-    }
-    if (type != TouchType::ENDED) return;
-    if (button) button->setScale(1.f);
+    if (!releasedAfterSquash(sender, type)) return;
     SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
     if (page != 1) return;
     page = 0;
