@@ -124,8 +124,9 @@ void BM_ActionsFrame(benchmark::State& state)
     const long long allocations = g_allocations.load() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["per_action"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * kNodes);
     Director::destroyInstance();
 }
@@ -148,8 +149,9 @@ void BM_NodePositionWritesOnly(benchmark::State& state)
         offset = -offset;
         benchmark::ClobberMemory();
     }
-    state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_node"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Director::destroyInstance();
 }
 BENCHMARK(BM_NodePositionWritesOnly)->Unit(benchmark::kMicrosecond);
@@ -232,8 +234,9 @@ void BM_PlainLoopFloor(benchmark::State& state)
     const long long allocations = g_allocations.load() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["per_action"] = benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_action"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kNodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 BENCHMARK(BM_PlainLoopFloor)->Unit(benchmark::kMicrosecond);

@@ -125,8 +125,8 @@ void runEngine(benchmark::State& state, Measure measure)
     sprites.reserve(size_t(n));
     SpriteFrame* frames[4];
     for (int i = 0; i < 4; ++i) {
-        frames[i] = SpriteFrame::createWithTexture(sheetTexture(), Rect(float((i % 2) * 32), float((i / 2) * 32),
-                                                                        kFrameSize, kFrameSize));
+        frames[i] = SpriteFrame::createWithTexture(
+            sheetTexture(), Rect(float((i % 2) * 32), float((i / 2) * 32), kFrameSize, kFrameSize));
     }
     for (int i = 0; i < n; ++i) {
         Sprite* s = Sprite::createWithSpriteFrame(frames[i % 4]);
@@ -175,7 +175,8 @@ struct FloorBatcher {
                          "void main() { gl_Position = u_mvpMatrix * a_position; v_texCoord = a_texCoord;"
                          " v_color = a_color; }";
         const char* fs = "precision mediump float; uniform sampler2D u_texture; varying vec2 v_texCoord;"
-                         "varying vec4 v_color; void main() { gl_FragColor = v_color * texture2D(u_texture, v_texCoord); }";
+                         "varying vec4 v_color; void main() { gl_FragColor = v_color * texture2D(u_texture, "
+                         "v_texCoord); }";
         auto compile = [](GLenum kind, const char* src) {
             GLuint s = glCreateShader(kind);
             glShaderSource(s, 1, &src, nullptr);
@@ -199,8 +200,8 @@ struct FloorBatcher {
         for (uint32_t q = 0; q < Renderer::MAX_QUADS_PER_DRAW; ++q) {
             const auto b = uint16_t(q * 4);
             uint16_t* i = &indices[size_t(q) * 6];
-            i[0] = b, i[1] = uint16_t(b + 1), i[2] = uint16_t(b + 2), i[3] = uint16_t(b + 2), i[4] = uint16_t(b + 1),
-            i[5] = uint16_t(b + 3);
+            i[0] = b, i[1] = uint16_t(b + 1), i[2] = uint16_t(b + 2), i[3] = uint16_t(b + 2),
+            i[4] = uint16_t(b + 1), i[5] = uint16_t(b + 3);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
@@ -249,7 +250,8 @@ struct FloorBatcher {
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         glUseProgram(program);
-        const float projection[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1.f / 1024.f, 0, -1, -1, 0, 1};
+        const float projection[16] = {2.f / kWidth, 0,  0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1.f / 1024.f, 0,
+                                      -1,           -1, 0, 1};
         glUniformMatrix4fv(mvp, 1, GL_FALSE, projection);
         glBindTexture(GL_TEXTURE_2D, texture);
         glEnable(GL_BLEND);
@@ -288,12 +290,30 @@ void runFloor(benchmark::State& state, Measure measure)
     }
 }
 
-void BM_Engine_build(benchmark::State& state) { runEngine(state, Measure::Build); }
-void BM_Floor_build(benchmark::State& state) { runFloor(state, Measure::Build); }
-void BM_Engine_cpu(benchmark::State& state) { runEngine(state, Measure::Cpu); }
-void BM_Floor_cpu(benchmark::State& state) { runFloor(state, Measure::Cpu); }
-void BM_Engine_frame(benchmark::State& state) { runEngine(state, Measure::Frame); }
-void BM_Floor_frame(benchmark::State& state) { runFloor(state, Measure::Frame); }
+void BM_Engine_build(benchmark::State& state)
+{
+    runEngine(state, Measure::Build);
+}
+void BM_Floor_build(benchmark::State& state)
+{
+    runFloor(state, Measure::Build);
+}
+void BM_Engine_cpu(benchmark::State& state)
+{
+    runEngine(state, Measure::Cpu);
+}
+void BM_Floor_cpu(benchmark::State& state)
+{
+    runFloor(state, Measure::Cpu);
+}
+void BM_Engine_frame(benchmark::State& state)
+{
+    runEngine(state, Measure::Frame);
+}
+void BM_Floor_frame(benchmark::State& state)
+{
+    runFloor(state, Measure::Frame);
+}
 
 } // namespace
 

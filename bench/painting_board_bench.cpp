@@ -43,8 +43,8 @@ GraphicsBoard* board()
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/deco.plist");
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
-        GraphicsBoard* b = GraphicsBoard::Create(Rect(0.f, 0.f, float(kWidth), float(kHeight)), "pen_brush_1.png",
-                                                 Color4B(115, 106, 236, 255));
+        GraphicsBoard* b = GraphicsBoard::Create(Rect(0.f, 0.f, float(kWidth), float(kHeight)),
+                                                 "pen_brush_1.png", Color4B(115, 106, 236, 255));
         if (!b) return nullptr;
         b->retain();
         scene->addChild(b);
@@ -102,7 +102,8 @@ template <class Draw> void runStroke(benchmark::State& state, Draw draw)
 
 void BM_StrokeDrawnLine(benchmark::State& state)
 {
-    runStroke(state, [](GraphicsBoard* b, const Vec2& from, const Vec2& to) { b->BrushMoveByDrawnode(from, to); });
+    runStroke(state,
+              [](GraphicsBoard* b, const Vec2& from, const Vec2& to) { b->BrushMoveByDrawnode(from, to); });
 }
 BENCHMARK(BM_StrokeDrawnLine)->Unit(benchmark::kMillisecond);
 

@@ -111,7 +111,8 @@ ItemWidget* prepare()
         engine::Director* director = engine::Director::getInstance();
         director->setGLView(view);
         const std::string pack = DEMO_ASSETS_DIR;
-        engine::FileUtils::getInstance()->setSearchPaths({pack, pack + "/UI", pack + "/Config", pack + "/Picture"});
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {pack, pack + "/UI", pack + "/Config", pack + "/Picture"});
         for (const char* sheet : {"Picture/ui.plist", "Picture/tools.plist", "Picture/spots.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         engine::Scene* scene = engine::Scene::create();

@@ -13,9 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rapidjson::Document doc;
     std::string error;
     if (!engine::JsonText::parse(reinterpret_cast<const char*>(data), size, doc, error)) return 0;
-    { ItemList items(doc); }
-    { RoleList roles(doc); }
-    { AniList animations(doc); }
+    {
+        ItemList items(doc);
+    }
+    {
+        RoleList roles(doc);
+    }
+    {
+        AniList animations(doc);
+    }
     {
         MonsterList* monsters = new MonsterList();
         monsters->initMonsterList(doc);

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (engine::SettingsStore::parse(fuzzsupport::text(data, size), values, why)) {
         // What was read is written back to the very same entries.
         std::map<std::string, std::string> again;
-        if (!engine::SettingsStore::parse(engine::SettingsStore::serialize(values), again, why) || again != values)
+        if (!engine::SettingsStore::parse(engine::SettingsStore::serialize(values), again, why) ||
+            again != values)
             std::abort();
     }
     return 0;

@@ -69,7 +69,8 @@ engine::Rect JsonField::getRect(const rapidjson::Value& value, const char* name)
     const std::string text = getString(value, name, nullptr);
     if (!text.empty()) std::sscanf(text.c_str(), "{%g,%g,%g,%g}", &x, &y, &w, &h);
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
-        ENGINE_LOG_ERROR("JsonField: member \"%s\" holds a number that is not finite; reading {0,0,0,0}", name);
+        ENGINE_LOG_ERROR("JsonField: member \"%s\" holds a number that is not finite; reading {0,0,0,0}",
+                         name);
         return engine::Rect();
     }
     return engine::Rect(x, y, w, h);

@@ -8,8 +8,7 @@
 
 // The records of one configuration array by their "ID", owned. Of records sharing an id the first is
 // kept. Serves the tool, animation and patient lists.
-template <class Record>
-class RecordTable {
+template <class Record> class RecordTable {
 public:
     RecordTable() = default;
     RecordTable(const RecordTable&) = delete;

@@ -4,8 +4,8 @@
 
 #include <rapidjson/document.h>
 
-#include "Entity/Role.h"
 #include "Entity/RecordTable.h"
+#include "Entity/Role.h"
 #include "base/Ref.h"
 
 // Every patient record by id. Owns the records.

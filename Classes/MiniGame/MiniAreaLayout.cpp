@@ -21,7 +21,8 @@ void MiniAreaLayout::addBannerBackdrop(engine::Node* layer)
 {
     if (!layer) return;
     const float height = static_cast<float>(KeshJni::getInstance()->GetBannerHeight());
-    layer->addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), window().width, height), 10);
+    layer->addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), window().width, height),
+                    10);
 }
 
 void MiniAreaLayout::fillWindow(engine::Widget* background)
@@ -107,7 +108,7 @@ void MiniKeyboard::enable(engine::Node* owner, Handler onReleased)
     _listener->retain();
     _listener->onKeyReleased = std::move(onReleased);
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener,
-                                                                                                 owner);
+                                                                                                  owner);
 }
 
 void MiniKeyboard::disable()

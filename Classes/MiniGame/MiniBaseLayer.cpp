@@ -88,8 +88,9 @@ void MiniBaseLayer::delayShowNode(engine::Node* node, float delay, MINI_FORM_SHO
     const float step = showStep(speed);
     node->stopAllActions();
     node->setScale(0.f);
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::ScaleTo::create(step, 1.3f),
-                                             engine::ScaleTo::create(step, 0.9f), engine::ScaleTo::create(step, 1.f)));
+    node->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::ScaleTo::create(step, 1.3f),
+                                 engine::ScaleTo::create(step, 0.9f), engine::ScaleTo::create(step, 1.f)));
 }
 
 MiniBaseLayer::~MiniBaseLayer()
@@ -259,12 +260,14 @@ void MiniBaseLayer::showPausePanel()
     engine::Widget* close = MiniAreaLayout::seek(panel, "Button_Close", kPauseFile);
     onRelease(close, [this] { resumeGame(); });
     // Exactly over the game's pause button (the panel's root stands at the scene's origin).
-    if (close && close->getParent()) close->setPosition(close->getParent()->convertToNodeSpace(pauseButtonPoint));
+    if (close && close->getParent())
+        close->setPosition(close->getParent()->convertToNodeSpace(pauseButtonPoint));
 
     if (pop) tools->showPop1();
 
     delayShowNode(MiniAreaLayout::seek(panel, "Img_Title", kPauseFile), 0.2f, MINI_FORM_SHOW_SPEED_NORMAL);
-    delayShowNode(MiniAreaLayout::seek(panel, "Button_Restart", kPauseFile), 0.6f, MINI_FORM_SHOW_SPEED_NORMAL);
+    delayShowNode(MiniAreaLayout::seek(panel, "Button_Restart", kPauseFile), 0.6f,
+                  MINI_FORM_SHOW_SPEED_NORMAL);
     delayShowNode(MiniAreaLayout::seek(panel, "Button_Quit", kPauseFile), 0.6f, MINI_FORM_SHOW_SPEED_NORMAL);
     delayShowNode(close, 0.8f, MINI_FORM_SHOW_SPEED_NORMAL);
 
@@ -308,7 +311,8 @@ void MiniBaseLayer::quitGame()
         tools->returnGameMainScene(1);
         return;
     }
-    if (engine::Scene* loading = MiniGame::loadMiniGame(false)) engine::Director::getInstance()->replaceScene(loading);
+    if (engine::Scene* loading = MiniGame::loadMiniGame(false))
+        engine::Director::getInstance()->replaceScene(loading);
 }
 
 void MiniBaseLayer::showGameOverPanel()

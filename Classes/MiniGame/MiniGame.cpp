@@ -44,9 +44,12 @@ bool MiniGame::init()
     float topHeight = 0.f;
     engine::Widget* root = MiniAreaLayout::buildMenuScreen(
         this, kLayoutFile, "Button_Close",
-        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onQuitMiniGameClick(sender, type); },
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+            onQuitMiniGameClick(sender, type);
+        },
         topHeight);
-    if (engine::Widget* coins = MiniAreaLayout::seek(root, "Image_CoinBg", kLayoutFile)) coins->setVisible(false);
+    if (engine::Widget* coins = MiniAreaLayout::seek(root, "Image_CoinBg", kLayoutFile))
+        coins->setVisible(false);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     if (engine::Widget* list = MiniAreaLayout::seek(root, "ListView_Items", kLayoutFile)) {
@@ -78,8 +81,7 @@ void MiniGame::fillRows(engine::Widget* widget)
         clone->setContentSize(engine::Size(width, clone->getContentSize().height));
         list->pushBackCustomItem(clone);
         for (int i = 0; i < kItemsPerRow; ++i) {
-            engine::Widget* item =
-                MiniAreaLayout::seek(clone, "Item_" + std::to_string(i + 1), kLayoutFile);
+            engine::Widget* item = MiniAreaLayout::seek(clone, "Item_" + std::to_string(i + 1), kLayoutFile);
             if (!item) continue;
             const int index = kItemsPerRow * r + i;
             const MiniGameInfo* game =
@@ -93,8 +95,9 @@ void MiniGame::fillRows(engine::Widget* widget)
             item->setPositionX(kItemX[i] * width);
             item->setTag(index);
             item->setTouchEnabled(true);
-            item->addTouchEventListener(
-                [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onListItemClick(sender, type); });
+            item->addTouchEventListener([this](engine::Ref* sender, engine::Widget::TouchEventType type) {
+                onListItemClick(sender, type);
+            });
         }
     }
     row->release();

@@ -47,9 +47,11 @@ bool MiniGameForm::init()
     if (!_chest) showPendingTool(plate);
 
     if (engine::Widget* play = seekWidget("Button_minigame"))
-        play->addTouchEventListener([this](engine::Ref* sender, TouchType type) { onMiniGameBtnClicked(sender, type); });
+        play->addTouchEventListener(
+            [this](engine::Ref* sender, TouchType type) { onMiniGameBtnClicked(sender, type); });
     if (engine::Widget* close = seekWidget("Button_close"))
-        close->addTouchEventListener([this](engine::Ref* sender, TouchType type) { onCloseButtonClicked(sender, type); });
+        close->addTouchEventListener(
+            [this](engine::Ref* sender, TouchType type) { onCloseButtonClicked(sender, type); });
 
     Form::BulgeNode(bg, 0.f, 1.f);
     return true;
@@ -58,7 +60,8 @@ bool MiniGameForm::init()
 void MiniGameForm::showPendingTool(engine::Widget* plate)
 {
     Player* player = EntityMgr::getInstance()->getPlayer();
-    const Item* item = player && player->itemList ? player->itemList->getItemByID(player->pendingUnlockItem) : nullptr;
+    const Item* item =
+        player && player->itemList ? player->itemList->getItemByID(player->pendingUnlockItem) : nullptr;
     if (!item) {
         engine::Log::write(engine::LogLevel::Error, "MiniGameForm: no tool record for the pending unlock %d",
                            player ? player->pendingUnlockItem : -1);
@@ -74,7 +77,8 @@ void MiniGameForm::onMiniGameBtnClicked(engine::Ref*, engine::Widget::TouchEvent
         return;
     }
     if (type != TouchType::ENDED) return;
-    if (engine::Scene* loading = MiniGame::loadMiniGame(true)) engine::Director::getInstance()->pushScene(loading);
+    if (engine::Scene* loading = MiniGame::loadMiniGame(true))
+        engine::Director::getInstance()->pushScene(loading);
     Morvel::getInstance()->SetResultCallback();
     // Last: the form may go with it.
     removeFromParent();

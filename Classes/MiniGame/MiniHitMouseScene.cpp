@@ -34,10 +34,12 @@ const char* const kBurstParticles = "Minigames/HitMouse/effect_dalaoshu_bao_add.
 const char* const kStarParticles = "Minigames/HitMouse/effect_dalaoshu_star.plist";
 const char* const kStar = "Minigames/Common/ui_minigame_floor_stars.png";
 const char* const kTimeInfo = "Minigames/Common/mini_ui_info_time.png";
-const char* const kPenaltyPictures[3] = {"Minigames/Common/mouse_time_1.png", "Minigames/Common/mouse_time_2.png",
+const char* const kPenaltyPictures[3] = {"Minigames/Common/mouse_time_1.png",
+                                         "Minigames/Common/mouse_time_2.png",
                                          "Minigames/Common/mouse_time_3.png"};
-const char* const kCountdownPictures[4] = {"Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png",
-                                           "Minigames/Common/countdown_01.png", "Minigames/Common/countdown_go.png"};
+const char* const kCountdownPictures[4] = {
+    "Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png",
+    "Minigames/Common/countdown_01.png", "Minigames/Common/countdown_go.png"};
 const EFFECT_MUSIC kSwingSounds[MiniHitMouseScene::kLaneCount] = {EFFECT_MUSIC_HIT1, EFFECT_MUSIC_HIT2,
                                                                   EFFECT_MUSIC_HIT3, EFFECT_MUSIC_HIT4};
 
@@ -64,7 +66,8 @@ engine::Widget* seek(engine::Widget* root, const char* name)
 // The horizontal scale that stretches the widget to the window width.
 void stretchToWidth(engine::Widget* widget, float width)
 {
-    if (widget && widget->getContentSize().width > 0.f) widget->setScaleX(width / widget->getContentSize().width);
+    if (widget && widget->getContentSize().width > 0.f)
+        widget->setScaleX(width / widget->getContentSize().width);
 }
 
 // The layer's effect of one ended touch on a game button.
@@ -174,7 +177,8 @@ void MiniHitMouseScene::createUI()
         target->setString(std::to_string(getTargetScore()));
 
     // Each batch takes the texture of its particle file.
-    for (auto [file, batch] : {std::make_pair(kBurstParticles, &_burstBatch), std::make_pair(kStarParticles, &_starBatch)}) {
+    for (auto [file, batch] :
+         {std::make_pair(kBurstParticles, &_burstBatch), std::make_pair(kStarParticles, &_starBatch)}) {
         engine::ParticleSystem* sample = engine::ParticleSystem::create(file);
         if (!sample || !sample->getTexture()) continue;
         *batch = engine::ParticleBatchNode::createWithTexture(sample->getTexture(), 500);
@@ -186,8 +190,8 @@ void MiniHitMouseScene::createUI()
     _touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
-                                                                                                 this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener, this);
 
     startGame();
 }
@@ -274,7 +278,8 @@ bool MiniHitMouseScene::addMouse(int index)
 
     std::rand();
     int lane = std::rand() % kLaneCount;
-    while (std::find(_waveLanes.begin(), _waveLanes.end(), lane) != _waveLanes.end()) lane = std::rand() % kLaneCount;
+    while (std::find(_waveLanes.begin(), _waveLanes.end(), lane) != _waveLanes.end())
+        lane = std::rand() % kLaneCount;
     _waveLanes.push_back(lane);
 
     mouse->setPosition(_laneCenters[lane], kStartY);
@@ -374,7 +379,8 @@ void MiniHitMouseScene::knockOut(Mouse* mouse)
 
 void MiniHitMouseScene::emitParticles(const engine::Vec2& at)
 {
-    for (auto [file, batch] : {std::make_pair(kBurstParticles, _burstBatch), std::make_pair(kStarParticles, _starBatch)}) {
+    for (auto [file, batch] :
+         {std::make_pair(kBurstParticles, _burstBatch), std::make_pair(kStarParticles, _starBatch)}) {
         if (!batch) continue;
         engine::ParticleSystem* burst = engine::ParticleSystem::create(file);
         if (!burst) continue;
@@ -407,7 +413,8 @@ void MiniHitMouseScene::flyTicket(const engine::Vec2& from)
     const float height = static_cast<float>(std::rand() % 60 - 30 + 100);
     star->runAction(engine::Sequence::create(
         engine::JumpBy::create(0.3f, engine::Vec2(dx, dy), height, 1), engine::DelayTime::create(0.3f),
-        engine::Spawn::create(engine::MoveTo::create(0.5f, labelPoint(_coinLabel)), engine::ScaleTo::create(0.5f, 0.2f)),
+        engine::Spawn::create(engine::MoveTo::create(0.5f, labelPoint(_coinLabel)),
+                              engine::ScaleTo::create(0.5f, 0.2f)),
         engine::CallFunc::create([this] {
             // Tickets still flying when the play ends are not counted.
             if (playStage == kPlayStageOver) return;
@@ -418,7 +425,8 @@ void MiniHitMouseScene::flyTicket(const engine::Vec2& from)
         engine::RemoveSelf::create()));
 }
 
-void MiniHitMouseScene::movementCallback(engine::Armature* armature, engine::MovementEventType type, const char*)
+void MiniHitMouseScene::movementCallback(engine::Armature* armature, engine::MovementEventType type,
+                                         const char*)
 {
     if (type != engine::MovementEventType::COMPLETE) return;
     removeMouse(armature);
@@ -473,7 +481,8 @@ void MiniHitMouseScene::onMouseFinishAction(engine::Ref* sender)
 
 void MiniHitMouseScene::refresh()
 {
-    if (auto* time = dynamic_cast<engine::AtlasLabel*>(_timeLabel)) time->setString(MiniGTools::intToTime(_timeLeft));
+    if (auto* time = dynamic_cast<engine::AtlasLabel*>(_timeLabel))
+        time->setString(MiniGTools::intToTime(_timeLeft));
     if (auto* coins = dynamic_cast<engine::AtlasLabel*>(_coinLabel)) coins->setString(std::to_string(score));
 }
 

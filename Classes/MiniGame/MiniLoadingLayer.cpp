@@ -47,14 +47,16 @@ void MiniLoadingLayer::build()
         loading->setPosition(win.width / 2.f, win.height / 2.f);
 
     for (int i = 1; i <= 3; ++i) {
-        engine::Widget* dot = MiniAreaLayout::seek(root, "Image_Loading_Dot" + std::to_string(i), kLayoutFile);
+        engine::Widget* dot =
+            MiniAreaLayout::seek(root, "Image_Loading_Dot" + std::to_string(i), kLayoutFile);
         if (dot) dot->setVisible(false);
         // A missing dot keeps its place in the count, so the others still show at their steps.
         _dots.push_back(dot);
     }
 
-    runAction(engine::Sequence::create(engine::DelayTime::create(kLoadingTime),
-                                       engine::CallFunc::create(this, &MiniLoadingLayer::onFinishLoadingCallbakc)));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kLoadingTime),
+                                 engine::CallFunc::create(this, &MiniLoadingLayer::onFinishLoadingCallbakc)));
     schedule([this](float dt) { tick(dt); }, kDotStep, "tick");
 }
 

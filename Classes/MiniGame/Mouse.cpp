@@ -32,7 +32,8 @@ const Kind& kindOf(int kind)
 
 Mouse* Mouse::create(const std::string& name, int kind)
 {
-    std::shared_ptr<const engine::ArmatureData> data = engine::ArmatureDataManager::getInstance()->getArmatureData(name);
+    std::shared_ptr<const engine::ArmatureData> data =
+        engine::ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!data) {
         engine::Log::write(engine::LogLevel::Error, "Mouse: no armature named '%s'", name.c_str());
         return nullptr;

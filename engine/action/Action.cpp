@@ -33,7 +33,9 @@ bool Action::isDone() const
     return true;
 }
 
-void Action::update(float) {}
+void Action::update(float)
+{
+}
 
 Action* Action::reverse() const
 {

@@ -79,8 +79,7 @@ protected:
 };
 
 // Hands a freshly constructed action to the autorelease pool (null stays null).
-template <class T>
-T* autoreleaseAction(T* action)
+template <class T> T* autoreleaseAction(T* action)
 {
     if (action) action->autorelease();
     return action;

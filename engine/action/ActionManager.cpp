@@ -137,7 +137,8 @@ struct ActionManager::Impl final : MotionTracks {
     {
         if (slot.offeredToTrack) return;
         slot.offeredToTrack = true;
-        if (fits(*slot.action, *entry->target) && add(slot.action, entry->target, entry->paused)) ++trackedSlots;
+        if (fits(*slot.action, *entry->target) && add(slot.action, entry->target, entry->paused))
+            ++trackedSlots;
     }
 
     // A frame in which every running action is on a track: one loop steps them all, and the plain

@@ -109,23 +109,23 @@ float EaseInOut::ease(float t) const
 
 // ---- fixed curves ----
 
-#define ENGINE_DEFINE_EASE(Name, Mirror, curve)                \
-    Name* Name::create(ActionInterval* action)                 \
-    {                                                          \
-        return hasInner(action) ? autoreleaseAction(new (std::nothrow) Name(action)) : nullptr; \
-    }                                                          \
-    Name* Name::clone() const                                  \
-    {                                                          \
-        return create(_inner->clone());                        \
-    }                                                          \
-    ActionEase* Name::reverse() const                          \
-    {                                                          \
-        ActionInterval* back = _inner->reverse();              \
-        return back ? Mirror::create(back) : nullptr;          \
-    }                                                          \
-    float Name::ease(float t) const                            \
-    {                                                          \
-        return curve(t);                                       \
+#define ENGINE_DEFINE_EASE(Name, Mirror, curve)                                                              \
+    Name* Name::create(ActionInterval* action)                                                               \
+    {                                                                                                        \
+        return hasInner(action) ? autoreleaseAction(new (std::nothrow) Name(action)) : nullptr;              \
+    }                                                                                                        \
+    Name* Name::clone() const                                                                                \
+    {                                                                                                        \
+        return create(_inner->clone());                                                                      \
+    }                                                                                                        \
+    ActionEase* Name::reverse() const                                                                        \
+    {                                                                                                        \
+        ActionInterval* back = _inner->reverse();                                                            \
+        return back ? Mirror::create(back) : nullptr;                                                        \
+    }                                                                                                        \
+    float Name::ease(float t) const                                                                          \
+    {                                                                                                        \
+        return curve(t);                                                                                     \
     }
 
 ENGINE_DEFINE_EASE(EaseExponentialIn, EaseExponentialOut, easing::exponentialIn)

@@ -66,16 +66,16 @@ protected:
 };
 
 // The fixed curves. Each reverses to its mirror curve around the reversed action.
-#define ENGINE_DECLARE_EASE(Name)                          \
-    class Name : public ActionEase {                       \
-    public:                                                \
-        static Name* create(ActionInterval* action);       \
-        Name* clone() const override;                      \
-        ActionEase* reverse() const override;              \
-                                                           \
-    protected:                                             \
-        using ActionEase::ActionEase;                      \
-        float ease(float t) const override;                \
+#define ENGINE_DECLARE_EASE(Name)                                                                            \
+    class Name : public ActionEase {                                                                         \
+    public:                                                                                                  \
+        static Name* create(ActionInterval* action);                                                         \
+        Name* clone() const override;                                                                        \
+        ActionEase* reverse() const override;                                                                \
+                                                                                                             \
+    protected:                                                                                               \
+        using ActionEase::ActionEase;                                                                        \
+        float ease(float t) const override;                                                                  \
     };
 
 ENGINE_DECLARE_EASE(EaseExponentialIn)

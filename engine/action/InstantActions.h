@@ -76,8 +76,7 @@ class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(std::function<void()> function);
     // Calls a member function of `object`, which must outlive the action.
-    template <class T>
-    static CallFunc* create(T* object, void (T::*method)())
+    template <class T> static CallFunc* create(T* object, void (T::*method)())
     {
         return create([object, method]() { (object->*method)(); });
     }
@@ -94,8 +93,7 @@ protected:
 class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(std::function<void(Node*)> function);
-    template <class T>
-    static CallFuncN* create(T* object, void (T::*method)(Node*))
+    template <class T> static CallFuncN* create(T* object, void (T::*method)(Node*))
     {
         return create([object, method](Node* node) { (object->*method)(node); });
     }

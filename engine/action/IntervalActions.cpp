@@ -76,7 +76,9 @@ ActionInterval* ActionInterval::reverse() const
 
 // ---- moves ----
 
-MoveBy::MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
+MoveBy::MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta)
+{
+}
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta)
 {
@@ -111,7 +113,9 @@ MoveBy* MoveBy::reverse() const
     return create(_duration, -_delta);
 }
 
-MoveTo::MoveTo(float duration, const Vec2& position) : ActionInterval(duration), _end(position) {}
+MoveTo::MoveTo(float duration, const Vec2& position) : ActionInterval(duration), _end(position)
+{
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position)
 {
@@ -206,7 +210,8 @@ JumpTo* JumpTo::reverse() const
 
 // ---- scales ----
 
-ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), _endX(scaleX), _endY(scaleY)
+ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)
+    : ActionInterval(duration), _endX(scaleX), _endY(scaleY)
 {
 }
 
@@ -275,7 +280,9 @@ ScaleBy* ScaleBy::reverse() const
 
 // ---- rotations ----
 
-RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), _end(degrees) {}
+RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), _end(degrees)
+{
+}
 
 RotateTo* RotateTo::create(float duration, float degrees)
 {
@@ -301,7 +308,9 @@ RotateTo* RotateTo::clone() const
     return create(_duration, _end);
 }
 
-RotateBy::RotateBy(float duration, float degrees) : ActionInterval(duration), _delta(degrees) {}
+RotateBy::RotateBy(float duration, float degrees) : ActionInterval(duration), _delta(degrees)
+{
+}
 
 RotateBy* RotateBy::create(float duration, float degrees)
 {
@@ -331,7 +340,9 @@ RotateBy* RotateBy::reverse() const
 
 // ---- opacity and colour ----
 
-FadeTo::FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), _end(opacity) {}
+FadeTo::FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), _end(opacity)
+{
+}
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity)
 {
@@ -354,7 +365,9 @@ FadeTo* FadeTo::clone() const
     return create(_duration, _end);
 }
 
-FadeIn::FadeIn(float duration) : FadeTo(duration, 255) {}
+FadeIn::FadeIn(float duration) : FadeTo(duration, 255)
+{
+}
 
 FadeIn* FadeIn::create(float duration)
 {
@@ -371,7 +384,9 @@ FadeTo* FadeIn::reverse() const
     return FadeOut::create(_duration);
 }
 
-FadeOut::FadeOut(float duration) : FadeTo(duration, 0) {}
+FadeOut::FadeOut(float duration) : FadeTo(duration, 0)
+{
+}
 
 FadeOut* FadeOut::create(float duration)
 {
@@ -388,7 +403,9 @@ FadeTo* FadeOut::reverse() const
     return FadeIn::create(_duration);
 }
 
-TintTo::TintTo(float duration, const Color3B& color) : ActionInterval(duration), _end(color) {}
+TintTo::TintTo(float duration, const Color3B& color) : ActionInterval(duration), _end(color)
+{
+}
 
 TintTo* TintTo::create(float duration, const Color3B& color)
 {
@@ -404,8 +421,8 @@ void TintTo::startWithTarget(Node* target)
 void TintTo::update(float t)
 {
     if (!_target) return;
-    _target->setColor(Color3B(lerpByte(_start.r, _end.r, t), lerpByte(_start.g, _end.g, t),
-                              lerpByte(_start.b, _end.b, t)));
+    _target->setColor(
+        Color3B(lerpByte(_start.r, _end.r, t), lerpByte(_start.g, _end.g, t), lerpByte(_start.b, _end.b, t)));
 }
 
 TintTo* TintTo::clone() const
@@ -415,7 +432,9 @@ TintTo* TintTo::clone() const
 
 // ---- delay ----
 
-DelayTime::DelayTime(float duration) : ActionInterval(duration) {}
+DelayTime::DelayTime(float duration) : ActionInterval(duration)
+{
+}
 
 DelayTime* DelayTime::create(float duration)
 {

@@ -243,8 +243,7 @@ protected:
 // same frame, and time left over when an action ends goes to the next one.
 class Sequence : public ActionInterval {
 public:
-    template <class... More>
-    static Sequence* create(FiniteTimeAction* first, More*... more)
+    template <class... More> static Sequence* create(FiniteTimeAction* first, More*... more)
     {
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }
@@ -290,8 +289,7 @@ protected:
 // Runs actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
 public:
-    template <class... More>
-    static Spawn* create(FiniteTimeAction* first, More*... more)
+    template <class... More> static Spawn* create(FiniteTimeAction* first, More*... more)
     {
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }

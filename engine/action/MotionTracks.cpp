@@ -52,13 +52,15 @@ bool MotionTracks::add(Action* root, Node* node, bool paused)
 {
     if (!root || !node || !fits(*root, *node)) return false;
     const bool repeats = typeid(*root) == typeid(RepeatForever);
-    Sequence* sequence =
-        repeats ? static_cast<Sequence*>(static_cast<RepeatForever*>(root)->_inner) : static_cast<Sequence*>(root);
+    Sequence* sequence = repeats ? static_cast<Sequence*>(static_cast<RepeatForever*>(root)->_inner)
+                                 : static_cast<Sequence*>(root);
 
     // The objects must be running this one action on this node, each object once.
-    if (root->_target != node || sequence->_target != node || root->_tracks || sequence->_tracks) return false;
+    if (root->_target != node || sequence->_target != node || root->_tracks || sequence->_tracks)
+        return false;
     const auto& parts = sequence->_parts;
-    if (sequence->_next > parts.size() || (sequence->_nextStarted && sequence->_next >= parts.size())) return false;
+    if (sequence->_next > parts.size() || (sequence->_nextStarted && sequence->_next >= parts.size()))
+        return false;
     for (size_t i = 0; i < parts.size(); ++i) {
         const FiniteTimeAction* action = parts[i].action;
         if (action == root || action == sequence || action->_tracks) return false;

@@ -19,7 +19,8 @@ Animate* Animate::create(Animation* animation)
 }
 
 Animate::Animate(Animation* animation)
-    : ActionInterval(animation->getDuration() * static_cast<float>(animation->getLoops())), _animation(animation)
+    : ActionInterval(animation->getDuration() * static_cast<float>(animation->getLoops())),
+      _animation(animation)
 {
     _animation->retain();
     float units = 0.f;
@@ -41,7 +42,8 @@ void Animate::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     auto* sprite = dynamic_cast<Sprite*>(target);
     if (!sprite) ENGINE_LOG_ERROR("Animate: the target is not a sprite; nothing will show");
-    safeAssign(_originalFrame, sprite && _animation->getRestoreOriginalFrame() ? sprite->getSpriteFrame() : nullptr);
+    safeAssign(_originalFrame,
+               sprite && _animation->getRestoreOriginalFrame() ? sprite->getSpriteFrame() : nullptr);
     _nextFrame = 0;
     _currentFrame = -1;
     _executedLoops = 0;
@@ -87,7 +89,8 @@ Animate* Animate::reverse() const
     const auto& source = _animation->getFrames();
     Animation* reversed = Animation::create();
     if (!reversed) return nullptr;
-    for (auto it = source.rbegin(); it != source.rend(); ++it) reversed->addSpriteFrame(it->spriteFrame, it->delayUnits);
+    for (auto it = source.rbegin(); it != source.rend(); ++it)
+        reversed->addSpriteFrame(it->spriteFrame, it->delayUnits);
     reversed->setDelayPerUnit(_animation->getDelayPerUnit());
     reversed->setLoops(_animation->getLoops());
     reversed->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());

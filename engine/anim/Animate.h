@@ -31,7 +31,7 @@ protected:
     explicit Animate(Animation* animation);
 
 private:
-    Animation* _animation; // retained
+    Animation* _animation;          // retained
     std::vector<float> _splitTimes; // where each frame starts, 0..1 of one pass
     int _nextFrame = 0;
     int _currentFrame = -1;

@@ -19,8 +19,8 @@ public:
 
     static Animation* create();
     // Each frame lasts one unit of `delayPerUnit` seconds; the whole runs `loops` times (0 counts as 1).
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0.f,
-                                             unsigned loops = 1);
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit = 0.f, unsigned loops = 1);
 
     void addSpriteFrame(SpriteFrame* frame, float delayUnits = 1.f);
     const std::vector<Frame>& getFrames() const { return _frames; }

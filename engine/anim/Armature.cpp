@@ -114,11 +114,12 @@ void Armature::visit(Renderer* renderer, const AffineTransform& parentTransform,
     if (!_visible) return;
     uint32_t flags = parentFlags;
     if (_transformUpdated || _transformDirty) flags |= VISIT_TRANSFORM_DIRTY;
-    if (flags & VISIT_TRANSFORM_DIRTY) _modelViewTransform = parentTransform.after(getNodeToParentTransform());
+    if (flags & VISIT_TRANSFORM_DIRTY)
+        _modelViewTransform = parentTransform.after(getNodeToParentTransform());
     _transformUpdated = false;
     // Bones are placed from the armature's origin, which the anchor point marks.
-    const AffineTransform boneSpace =
-        _modelViewTransform.after(AffineTransform::translation(_anchorPointInPoints.x, _anchorPointInPoints.y));
+    const AffineTransform boneSpace = _modelViewTransform.after(
+        AffineTransform::translation(_anchorPointInPoints.x, _anchorPointInPoints.y));
 
     sortAllChildren();
     for (Node* child : _children) {

@@ -61,7 +61,9 @@ Bone::Tween sample(const std::vector<BoneKeyFrame>& keys, int segment, double fr
 
 } // namespace
 
-ArmatureAnimation::ArmatureAnimation(Armature* armature) : _armature(armature) {}
+ArmatureAnimation::ArmatureAnimation(Armature* armature) : _armature(armature)
+{
+}
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const
 {
@@ -167,7 +169,8 @@ void ArmatureAnimation::applyPose(double frame)
         // The display switches when playback reaches a key that names one.
         if (timeline.keys[0].frame > frame + kFrameEpsilon) continue;
         int displayKey = segment;
-        while (displayKey >= 0 && timeline.keys[displayKey].display == BoneKeyFrame::KEEP_DISPLAY) --displayKey;
+        while (displayKey >= 0 && timeline.keys[displayKey].display == BoneKeyFrame::KEEP_DISPLAY)
+            --displayKey;
         if (displayKey >= 0 && displayKey != _displayKey[t]) {
             _displayKey[t] = displayKey;
             bone->changeDisplayWithIndex(timeline.keys[displayKey].display, false);

@@ -71,9 +71,9 @@ private:
     float _speedScale = 1.f;
     unsigned _generation = 0; // bumped by every play and stop
     std::vector<Bone::Tween> _blendFrom;
-    std::vector<int> _segment;      // per timeline: index of the key at or before the frame
-    std::vector<int> _displayKey;   // per timeline: last key whose display switch was applied
-    std::vector<int> _restBones;    // bones the movement does not animate
+    std::vector<int> _segment;    // per timeline: index of the key at or before the frame
+    std::vector<int> _displayKey; // per timeline: last key whose display switch was applied
+    std::vector<int> _restBones;  // bones the movement does not animate
     MovementEventCallback _movementCallback;
     FrameEventCallback _frameCallback;
 };

@@ -277,7 +277,8 @@ bool ArmatureFileReader::read(const std::string& text, const std::string& fileNa
         auto rate = doc.FindMember("frameRate");
         if (rate != doc.MemberEnd()) {
             // Frame numbers are seconds times the rate: a rate past any real export's would overflow them.
-            if (!rate->value.IsNumber() || !(rate->value.GetFloat() > 0.f) || rate->value.GetFloat() > 1000.f) {
+            if (!rate->value.IsNumber() || !(rate->value.GetFloat() > 0.f) ||
+                rate->value.GetFloat() > 1000.f) {
                 error = "'frameRate' must be a positive number up to 1000";
                 return false;
             }

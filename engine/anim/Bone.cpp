@@ -15,7 +15,8 @@ namespace {
 Node* createDisplayNode(const std::string& boneName, const DisplayData& display)
 {
     if (!SpriteFrameCache::getInstance()->getSpriteFrameByName(display.frameName))
-        ENGINE_LOG_ERROR("Bone '%s': sprite frame '%s' not found", boneName.c_str(), display.frameName.c_str());
+        ENGINE_LOG_ERROR("Bone '%s': sprite frame '%s' not found", boneName.c_str(),
+                         display.frameName.c_str());
     Sprite* sprite = Sprite::createWithSpriteFrameName(display.frameName);
     if (sprite) sprite->setName(display.frameName);
     return sprite;

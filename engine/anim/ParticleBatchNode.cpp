@@ -83,7 +83,8 @@ void ParticleBatchNode::addChild(Node* child, int localZOrder, const std::string
     if (child && accepts(child)) Node::addChild(child, localZOrder, name);
 }
 
-void ParticleBatchNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags)
+void ParticleBatchNode::visit(Renderer* renderer, const AffineTransform& parentTransform,
+                              uint32_t parentFlags)
 {
     _quadsLeft = static_cast<uint32_t>(_capacity);
     Node::visit(renderer, parentTransform, parentFlags);

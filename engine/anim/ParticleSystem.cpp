@@ -84,7 +84,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
     return nullptr;
 }
 
-ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dictionary, const std::string& directory,
+ParticleSystem* ParticleSystem::createWithDictionary(const PlistValue& dictionary,
+                                                     const std::string& directory,
                                                      const std::string& nameForErrors)
 {
     ParticleSystem* system = new (std::nothrow) ParticleSystem();
@@ -162,10 +163,10 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     _endSpinVar = d["rotationEndVariance"].asFloat();
     auto color = [&](const char* prefix, const char* variance) {
         const std::string p(prefix), v(variance);
-        return std::make_pair(Color4F(d[p + "Red"].asFloat(), d[p + "Green"].asFloat(), d[p + "Blue"].asFloat(),
-                                      d[p + "Alpha"].asFloat()),
-                              Color4F(d[v + "Red"].asFloat(), d[v + "Green"].asFloat(), d[v + "Blue"].asFloat(),
-                                      d[v + "Alpha"].asFloat()));
+        return std::make_pair(Color4F(d[p + "Red"].asFloat(), d[p + "Green"].asFloat(),
+                                      d[p + "Blue"].asFloat(), d[p + "Alpha"].asFloat()),
+                              Color4F(d[v + "Red"].asFloat(), d[v + "Green"].asFloat(),
+                                      d[v + "Blue"].asFloat(), d[v + "Alpha"].asFloat()));
     };
     std::tie(_startColor, _startColorVar) = color("startColor", "startColorVariance");
     std::tie(_endColor, _endColorVar) = color("finishColor", "finishColorVariance");
@@ -188,8 +189,10 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     // straight ones that look the same.
     BlendFunc blend{static_cast<uint32_t>(d["blendFuncSource"].asInt(0x0302)),
                     static_cast<uint32_t>(d["blendFuncDestination"].asInt(0x0303))};
-    if (blend == BlendFunc::ALPHA_PREMULTIPLIED) blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    else if (blend.src == 1 && blend.dst == 1) blend = BlendFunc::ADDITIVE;
+    if (blend == BlendFunc::ALPHA_PREMULTIPLIED)
+        blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    else if (blend.src == 1 && blend.dst == 1)
+        blend = BlendFunc::ADDITIVE;
     _blendFunc = blend;
 
     s_nextSeed = s_nextSeed * 1664525u + 1013904223u;
@@ -199,15 +202,18 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     return true;
 }
 
-bool ParticleSystem::loadTexture(const PlistValue& d, const std::string& directory, const std::string& nameForErrors)
+bool ParticleSystem::loadTexture(const PlistValue& d, const std::string& directory,
+                                 const std::string& nameForErrors)
 {
     TextureCache* cache = TextureCache::getInstance();
     const std::string name = d["textureFileName"].asString();
     Texture2D* texture = nullptr;
     if (!name.empty()) {
         FileUtils* files = FileUtils::getInstance();
-        if (!directory.empty() && files->isFileExist(directory + name)) texture = cache->addImage(directory + name);
-        else if (files->isFileExist(name)) texture = cache->addImage(name);
+        if (!directory.empty() && files->isFileExist(directory + name))
+            texture = cache->addImage(directory + name);
+        else if (files->isFileExist(name))
+            texture = cache->addImage(name);
         if (!texture) texture = cache->getTextureForKey(name);
     }
     const std::string embedded = d["textureImageData"].asString();
@@ -256,9 +262,12 @@ float ParticleSystem::randomMinus1To1()
 AffineTransform ParticleSystem::spawnTransform() const
 {
     switch (_positionType) {
-    case PositionType::FREE: return getNodeToWorldTransform();
-    case PositionType::RELATIVE: return getNodeToParentTransform();
-    case PositionType::GROUPED: break;
+    case PositionType::FREE:
+        return getNodeToWorldTransform();
+    case PositionType::RELATIVE:
+        return getNodeToParentTransform();
+    case PositionType::GROUPED:
+        break;
     }
     return AffineTransform::identity();
 }
@@ -266,9 +275,12 @@ AffineTransform ParticleSystem::spawnTransform() const
 AffineTransform ParticleSystem::particleSpaceToWorld(const AffineTransform& nodeToWorld) const
 {
     switch (_positionType) {
-    case PositionType::FREE: return AffineTransform::identity();
-    case PositionType::RELATIVE: return nodeToWorld.after(getParentToNodeTransform());
-    case PositionType::GROUPED: break;
+    case PositionType::FREE:
+        return AffineTransform::identity();
+    case PositionType::RELATIVE:
+        return nodeToWorld.after(getParentToNodeTransform());
+    case PositionType::GROUPED:
+        break;
     }
     return nodeToWorld;
 }
@@ -277,7 +289,8 @@ void ParticleSystem::addParticle()
 {
     Particle p;
     p.timeToLive = std::max(0.f, _life + _lifeVar * randomMinus1To1());
-    const Vec2 local = _anchorPointInPoints + Vec2(_posVar.x * randomMinus1To1(), _posVar.y * randomMinus1To1());
+    const Vec2 local =
+        _anchorPointInPoints + Vec2(_posVar.x * randomMinus1To1(), _posVar.y * randomMinus1To1());
     const AffineTransform toSpace = spawnTransform();
     p.origin = toSpace.apply(_anchorPointInPoints);
     p.offset = toSpace.apply(local) - p.origin;
@@ -286,10 +299,9 @@ void ParticleSystem::addParticle()
                                              _startColor.g + _startColorVar.g * randomMinus1To1(),
                                              _startColor.b + _startColorVar.b * randomMinus1To1(),
                                              _startColor.a + _startColorVar.a * randomMinus1To1()));
-    const Color4F end = clampColor(Color4F(_endColor.r + _endColorVar.r * randomMinus1To1(),
-                                           _endColor.g + _endColorVar.g * randomMinus1To1(),
-                                           _endColor.b + _endColorVar.b * randomMinus1To1(),
-                                           _endColor.a + _endColorVar.a * randomMinus1To1()));
+    const Color4F end = clampColor(Color4F(
+        _endColor.r + _endColorVar.r * randomMinus1To1(), _endColor.g + _endColorVar.g * randomMinus1To1(),
+        _endColor.b + _endColorVar.b * randomMinus1To1(), _endColor.a + _endColorVar.a * randomMinus1To1()));
     p.color = start;
     const float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
     p.deltaColor = Color4F((end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
@@ -421,7 +433,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, 
                                  centre + Vec2(-cs - sn, -sn + cs), centre + Vec2(cs - sn, sn + cs)};
         const Color4F c = clampColor(p.color);
         const uint8_t cr = static_cast<uint8_t>(c.r * 255.f), cg = static_cast<uint8_t>(c.g * 255.f),
-                      cb = static_cast<uint8_t>(c.b * 255.f), ca = static_cast<uint8_t>(c.a * opacity * 255.f);
+                      cb = static_cast<uint8_t>(c.b * 255.f),
+                      ca = static_cast<uint8_t>(c.a * opacity * 255.f);
         const uint16_t tu[4] = {u0, u1, u0, u1};
         const uint16_t tv[4] = {u1, u1, u0, u0}; // v = 0 is the picture's top row
         for (int k = 0; k < 4; ++k) {

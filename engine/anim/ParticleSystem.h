@@ -88,7 +88,8 @@ private:
     // Maps the space particles live in to the node's space at the current transform.
     AffineTransform spawnTransform() const;
     AffineTransform particleSpaceToWorld(const AffineTransform& nodeToWorld) const;
-    bool loadTexture(const PlistValue& dictionary, const std::string& directory, const std::string& nameForErrors);
+    bool loadTexture(const PlistValue& dictionary, const std::string& directory,
+                     const std::string& nameForErrors);
 
     std::vector<Particle> _particles;
     int _totalParticles = 0;

@@ -23,8 +23,7 @@ AffineTransform localTransform(float x, float y, float rotationCounterClockwise,
 }
 
 // Index of the last key at or before `time`, or -1 before the first key.
-template <class Key>
-int keyAt(const std::vector<Key>& keys, float time)
+template <class Key> int keyAt(const std::vector<Key>& keys, float time)
 {
     int i = -1;
     while (i + 1 < static_cast<int>(keys.size()) && keys[i + 1].time <= time + kTimeEpsilon) ++i;
@@ -59,7 +58,8 @@ std::string directoryOf(const std::string& path)
 
 } // namespace
 
-SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile, float scale)
+SkeletonNode* SkeletonNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                           float scale)
 {
     SkeletonNode* node = new (std::nothrow) SkeletonNode();
     if (node && node->initWithFiles(skeletonFile, atlasFile, scale)) {
@@ -124,9 +124,10 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
             RegionAttachmentData& data = entry.second;
             const TextAtlas::Region* region = _atlas.findRegion(data.region);
             if (!region) {
-                ENGINE_LOG_ERROR("SkeletonNode: %s: attachment '%s' of slot '%s' names region '%s', which %s lacks",
-                                 skeletonFile.c_str(), data.name.c_str(), _data->slots[slot].name.c_str(),
-                                 data.region.c_str(), atlasFile.c_str());
+                ENGINE_LOG_ERROR(
+                    "SkeletonNode: %s: attachment '%s' of slot '%s' names region '%s', which %s lacks",
+                    skeletonFile.c_str(), data.name.c_str(), _data->slots[slot].name.c_str(),
+                    data.region.c_str(), atlasFile.c_str());
                 return false;
             }
             if (data.width < 0.f) data.width = static_cast<float>(region->originalWidth);
@@ -134,8 +135,10 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
             Attachment attachment;
             attachment.data = &data;
             attachment.region = region;
-            const float sx = region->originalWidth > 0 ? data.width / static_cast<float>(region->originalWidth) : 1.f;
-            const float sy = region->originalHeight > 0 ? data.height / static_cast<float>(region->originalHeight) : 1.f;
+            const float sx =
+                region->originalWidth > 0 ? data.width / static_cast<float>(region->originalWidth) : 1.f;
+            const float sy =
+                region->originalHeight > 0 ? data.height / static_cast<float>(region->originalHeight) : 1.f;
             attachment.local = localTransform(data.x * scale, data.y * scale, data.rotation,
                                               data.scaleX * sx * scale, data.scaleY * sy * scale);
             attachment.sprite = makeRegionSprite(*region, atlasFile);
@@ -165,8 +168,8 @@ Node* SkeletonNode::makeRegionSprite(const TextAtlas::Region& region, const std:
     const Vec2 offset(static_cast<float>(region.offsetX) + (w - original.width) * 0.5f,
                       static_cast<float>(region.offsetY) + (h - original.height) * 0.5f);
     SpriteFrame* frame = SpriteFrame::createWithTexture(
-        texture, Rect(static_cast<float>(region.x), static_cast<float>(region.y), w, h), region.rotated, offset,
-        original);
+        texture, Rect(static_cast<float>(region.x), static_cast<float>(region.y), w, h), region.rotated,
+        offset, original);
     Sprite* sprite = frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
     if (!sprite) {
         ENGINE_LOG_ERROR("SkeletonNode: %s: region '%s' could not be made into a sprite", atlasFile.c_str(),
@@ -192,7 +195,8 @@ bool SkeletonNode::setAnimation(int trackIndex, const std::string& name, bool lo
     const SkeletonAnimationData* animation = _data->findAnimation(name);
     if (!animation || trackIndex < 0) {
         ENGINE_LOG_ERROR("SkeletonNode::setAnimation: %s (track %d)",
-                         animation ? "negative track" : ("no animation named '" + name + "'").c_str(), trackIndex);
+                         animation ? "negative track" : ("no animation named '" + name + "'").c_str(),
+                         trackIndex);
         return false;
     }
     ++_generation;
@@ -211,7 +215,8 @@ bool SkeletonNode::addAnimation(int trackIndex, const std::string& name, bool lo
     const SkeletonAnimationData* animation = _data->findAnimation(name);
     if (!animation || trackIndex < 0) {
         ENGINE_LOG_ERROR("SkeletonNode::addAnimation: %s (track %d)",
-                         animation ? "negative track" : ("no animation named '" + name + "'").c_str(), trackIndex);
+                         animation ? "negative track" : ("no animation named '" + name + "'").c_str(),
+                         trackIndex);
         return false;
     }
     ++_generation;
@@ -427,11 +432,12 @@ void SkeletonNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     if (!_visible) return;
     uint32_t flags = parentFlags;
     if (_transformUpdated || _transformDirty) flags |= VISIT_TRANSFORM_DIRTY;
-    if (flags & VISIT_TRANSFORM_DIRTY) _modelViewTransform = parentTransform.after(getNodeToParentTransform());
+    if (flags & VISIT_TRANSFORM_DIRTY)
+        _modelViewTransform = parentTransform.after(getNodeToParentTransform());
     _transformUpdated = false;
     // The skeleton's origin is the node's anchor point.
-    const AffineTransform origin =
-        _modelViewTransform.after(AffineTransform::translation(_anchorPointInPoints.x, _anchorPointInPoints.y));
+    const AffineTransform origin = _modelViewTransform.after(
+        AffineTransform::translation(_anchorPointInPoints.x, _anchorPointInPoints.y));
 
     sortAllChildren();
     size_t i = 0;

@@ -52,8 +52,9 @@ public:
     float getTimeScale() const { return _timeScale; }
 
     struct BonePose {
-        float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f; // local, rotation counter-clockwise
-        AffineTransform world;                                              // in the node's space
+        float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f,
+              scaleY = 1.f;    // local, rotation counter-clockwise
+        AffineTransform world; // in the node's space
     };
     const BonePose* findBone(const std::string& name) const;
     // The attachment a slot shows now, or "".
@@ -76,9 +77,9 @@ private:
     struct Entry {
         const SkeletonAnimationData* animation = nullptr;
         bool loop = false;
-        float time = 0.f;      // since the entry started
-        float localTime = 0.f; // within the current loop
-        float reported = -1.f; // events up to here (local time) were reported
+        float time = 0.f;       // since the entry started
+        float localTime = 0.f;  // within the current loop
+        float reported = -1.f;  // events up to here (local time) were reported
         float startAfter = 0.f; // for queued entries: seconds after the previous entry started
         int loops = 0;
         bool completed = false;

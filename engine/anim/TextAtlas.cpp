@@ -84,7 +84,8 @@ bool TextAtlas::parse(const std::string& text, std::string& error)
             }
             const size_t colon = line.find(':');
             if (expectPage) {
-                if (colon != std::string::npos) return fail("expected a page picture name, got '" + line + "'");
+                if (colon != std::string::npos)
+                    return fail("expected a page picture name, got '" + line + "'");
                 _pages.push_back(Page{line, 0, 0});
                 expectPage = false;
                 continue;
@@ -112,9 +113,12 @@ bool TextAtlas::parse(const std::string& text, std::string& error)
             }
             const std::string where = "region '" + region->name + "': bad '" + key + "'";
             if (key == "rotate") {
-                if (value == "true" || value == "90") region->rotated = true;
-                else if (value == "false" || value == "0") region->rotated = false;
-                else return fail(where);
+                if (value == "true" || value == "90")
+                    region->rotated = true;
+                else if (value == "false" || value == "0")
+                    region->rotated = false;
+                else
+                    return fail(where);
             } else if (key == "xy") {
                 if (!parseInts(value, 2, v)) return fail(where);
                 region->x = v[0];

@@ -15,7 +15,7 @@ public:
     struct Region {
         std::string name;
         int page = 0;
-        int x = 0, y = 0;         // top-left in the page, pixels
+        int x = 0, y = 0;          // top-left in the page, pixels
         int width = 0, height = 0; // upright; a rotated region covers height x width page pixels
         bool rotated = false;      // stored turned 90 degrees clockwise
         int originalWidth = 0, originalHeight = 0;

@@ -114,10 +114,9 @@ std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, 
     const vorbis_info* info = ov_info(&file, -1);
     if (info == nullptr || info->channels <= 0 || info->rate <= 0 || info->rate > kMaxSampleRate) {
         ov_clear(&file);
-        return fail(info && info->rate > kMaxSampleRate
-                        ? "sample rate " + std::to_string(info->rate) + " Hz is above " +
-                              std::to_string(kMaxSampleRate)
-                        : std::string("invalid Vorbis header"));
+        return fail(info && info->rate > kMaxSampleRate ? "sample rate " + std::to_string(info->rate) +
+                                                              " Hz is above " + std::to_string(kMaxSampleRate)
+                                                        : std::string("invalid Vorbis header"));
     }
     const int sourceChannels = info->channels;
     std::shared_ptr<SoundData> sound;

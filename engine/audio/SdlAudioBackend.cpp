@@ -11,7 +11,9 @@ namespace {
 // ALSA's default error handler writes a dozen lines of its own to stderr when there is no sound card,
 // before SDL reports the failure that the engine logs in one line. SDL loads the library at run time,
 // so the handler is set through the same library, looked up by its soname. It stays loaded.
-void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{
+}
 
 void silenceAlsa()
 {
@@ -22,7 +24,8 @@ void silenceAlsa()
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&dropAlsaMessage);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&dropAlsaMessage);
 }
 
 } // namespace

@@ -17,9 +17,12 @@ int JsonText::depth(const char* data, size_t size, int stopAbove, size_t* offset
     for (size_t i = 0; i < size; ++i) {
         const char c = data[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {
@@ -47,8 +50,8 @@ bool JsonText::parse(const char* data, size_t size, rapidjson::Document& doc, st
     }
     size_t at = 0;
     if (depth(data, size, kMaxDepth, &at) > kMaxDepth) {
-        error = "bad JSON at offset " + std::to_string(at) + ": nesting deeper than " + std::to_string(kMaxDepth) +
-                " levels";
+        error = "bad JSON at offset " + std::to_string(at) + ": nesting deeper than " +
+                std::to_string(kMaxDepth) + " levels";
         return false;
     }
     try {

@@ -29,9 +29,12 @@ LogState& state()
 const char* levelTag(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Debug: return "D";
-    case LogLevel::Info: return "I";
-    case LogLevel::Error: return "E";
+    case LogLevel::Debug:
+        return "D";
+    case LogLevel::Info:
+        return "I";
+    case LogLevel::Error:
+        return "E";
     }
     return "?";
 }

@@ -32,11 +32,11 @@ const char* relativeSourcePath(const char* file);
 #define ENGINE_LOG_ERROR(...) ::engine::Log::write(::engine::LogLevel::Error, __VA_ARGS__)
 
 // A broken precondition: logs the message and "path function:name line:N", then execution goes on.
-#define ENGINE_ASSERT(cond, msg)                                                                     \
-    do {                                                                                             \
-        if (!(cond)) {                                                                               \
-            ::engine::Log::write(::engine::LogLevel::Error, "Assert failed: %s", (msg));             \
-            ::engine::Log::write(::engine::LogLevel::Error, "%s function:%s line:%d",                \
-                                 ::engine::relativeSourcePath(__FILE__), __func__, __LINE__);        \
-        }                                                                                            \
+#define ENGINE_ASSERT(cond, msg)                                                                             \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            ::engine::Log::write(::engine::LogLevel::Error, "Assert failed: %s", (msg));                     \
+            ::engine::Log::write(::engine::LogLevel::Error, "%s function:%s line:%d",                        \
+                                 ::engine::relativeSourcePath(__FILE__), __func__, __LINE__);                \
+        }                                                                                                    \
     } while (0)

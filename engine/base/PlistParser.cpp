@@ -2,11 +2,11 @@
 
 #include "base/ReadGuard.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 
 namespace engine {
@@ -92,46 +92,58 @@ int64_t truncated(double d, int64_t fallback)
 int64_t PlistValue::asInt(int64_t fallback) const
 {
     switch (_type) {
-    case Type::Integer: return _integer;
-    case Type::Real: return truncated(_real, fallback);
-    case Type::Bool: return _bool ? 1 : 0;
+    case Type::Integer:
+        return _integer;
+    case Type::Real:
+        return truncated(_real, fallback);
+    case Type::Bool:
+        return _bool ? 1 : 0;
     case Type::String: {
         const char* s = _text.c_str();
         char* end = nullptr;
         const double d = std::strtod(s, &end);
         return end != s ? truncated(d, fallback) : fallback;
     }
-    default: return fallback;
+    default:
+        return fallback;
     }
 }
 
 double PlistValue::asDouble(double fallback) const
 {
     switch (_type) {
-    case Type::Integer: return static_cast<double>(_integer);
-    case Type::Real: return _real;
-    case Type::Bool: return _bool ? 1.0 : 0.0;
+    case Type::Integer:
+        return static_cast<double>(_integer);
+    case Type::Real:
+        return _real;
+    case Type::Bool:
+        return _bool ? 1.0 : 0.0;
     case Type::String: {
         const char* s = _text.c_str();
         char* end = nullptr;
         const double d = std::strtod(s, &end);
         return end != s && std::isfinite(d) ? d : fallback;
     }
-    default: return fallback;
+    default:
+        return fallback;
     }
 }
 
 bool PlistValue::asBool(bool fallback) const
 {
     switch (_type) {
-    case Type::Bool: return _bool;
-    case Type::Integer: return _integer != 0;
-    case Type::Real: return _real != 0.0;
+    case Type::Bool:
+        return _bool;
+    case Type::Integer:
+        return _integer != 0;
+    case Type::Real:
+        return _real != 0.0;
     case Type::String:
         if (_text == "true" || _text == "YES" || _text == "yes") return true;
         if (_text == "false" || _text == "NO" || _text == "no") return false;
         return asDouble(fallback ? 1.0 : 0.0) != 0.0;
-    default: return fallback;
+    default:
+        return fallback;
     }
 }
 
@@ -140,11 +152,18 @@ std::string PlistValue::asString() const
     char buffer[64];
     switch (_type) {
     case Type::String:
-    case Type::Date: return _text;
-    case Type::Integer: std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(_integer)); return buffer;
-    case Type::Real: std::snprintf(buffer, sizeof buffer, "%.17g", _real); return buffer;
-    case Type::Bool: return _bool ? "true" : "false";
-    default: return std::string();
+    case Type::Date:
+        return _text;
+    case Type::Integer:
+        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(_integer));
+        return buffer;
+    case Type::Real:
+        std::snprintf(buffer, sizeof buffer, "%.17g", _real);
+        return buffer;
+    case Type::Bool:
+        return _bool ? "true" : "false";
+    default:
+        return std::string();
     }
 }
 
@@ -254,7 +273,8 @@ private:
 
     void skipSpace()
     {
-        while (!atEnd() && (_s[_pos] == ' ' || _s[_pos] == '\t' || _s[_pos] == '\r' || _s[_pos] == '\n')) ++_pos;
+        while (!atEnd() && (_s[_pos] == ' ' || _s[_pos] == '\t' || _s[_pos] == '\r' || _s[_pos] == '\n'))
+            ++_pos;
     }
 
     // Whitespace, comments, the XML declaration, processing instructions and the DOCTYPE.
@@ -360,17 +380,23 @@ private:
         if (semi == std::string::npos || semi - _pos > 10) return fail("bad character reference");
         const std::string entity = _s.substr(_pos + 1, semi - _pos - 1);
         _pos = semi + 1;
-        if (entity == "lt") text.push_back('<');
-        else if (entity == "gt") text.push_back('>');
-        else if (entity == "amp") text.push_back('&');
-        else if (entity == "quot") text.push_back('"');
-        else if (entity == "apos") text.push_back('\'');
+        if (entity == "lt")
+            text.push_back('<');
+        else if (entity == "gt")
+            text.push_back('>');
+        else if (entity == "amp")
+            text.push_back('&');
+        else if (entity == "quot")
+            text.push_back('"');
+        else if (entity == "apos")
+            text.push_back('\'');
         else if (entity.size() > 1 && entity[0] == '#') {
             const bool hex = entity[1] == 'x' || entity[1] == 'X';
             char* end = nullptr;
             const char* digits = entity.c_str() + (hex ? 2 : 1);
             const unsigned long code = std::strtoul(digits, &end, hex ? 16 : 10);
-            if (end == digits || *end != '\0' || code > 0x10FFFF) return fail("bad character reference &" + entity + ";");
+            if (end == digits || *end != '\0' || code > 0x10FFFF)
+                return fail("bad character reference &" + entity + ";");
             appendUtf8(text, static_cast<uint32_t>(code));
         } else {
             return fail("unknown entity &" + entity + ";");

@@ -8,8 +8,7 @@ namespace engine {
 
 // Runs a reader's body so that running out of memory (or a size no container can hold) comes back
 // as a failed read with a reason rather than as an exception through the game.
-template <class Body>
-bool readGuarded(std::string& error, Body&& body)
+template <class Body> bool readGuarded(std::string& error, Body&& body)
 {
     try {
         return body();

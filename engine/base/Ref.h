@@ -26,8 +26,7 @@ private:
 };
 
 // Releases a pointer if set and clears it.
-template <class T>
-inline void safeRelease(T*& p)
+template <class T> inline void safeRelease(T*& p)
 {
     if (p) {
         p->release();
@@ -36,8 +35,7 @@ inline void safeRelease(T*& p)
 }
 
 // Retains the new value before releasing the old one, so assigning an object to itself is safe.
-template <class T>
-inline void safeAssign(T*& slot, T* value)
+template <class T> inline void safeAssign(T*& slot, T* value)
 {
     if (value) value->retain();
     if (slot) slot->release();
@@ -47,14 +45,14 @@ inline void safeAssign(T*& slot, T* value)
 } // namespace engine
 
 // Declares `static Type* create()` that runs init() and hands back an autoreleased object or null.
-#define ENGINE_CREATE_FUNC(Type)                     \
-    static Type* create()                            \
-    {                                                \
-        Type* object = new (std::nothrow) Type();    \
-        if (object && object->init()) {              \
-            object->autorelease();                   \
-            return object;                           \
-        }                                            \
-        delete object;                               \
-        return nullptr;                              \
+#define ENGINE_CREATE_FUNC(Type)                                                                             \
+    static Type* create()                                                                                    \
+    {                                                                                                        \
+        Type* object = new (std::nothrow) Type();                                                            \
+        if (object && object->init()) {                                                                      \
+            object->autorelease();                                                                           \
+            return object;                                                                                   \
+        }                                                                                                    \
+        delete object;                                                                                       \
+        return nullptr;                                                                                      \
     }

@@ -219,8 +219,10 @@ void Director::replaceScene(Scene* scene)
     scene->retain();
     Scene* old = _impl->stack.back();
     _impl->stack.back() = scene;
-    if (old != scene) _impl->discard(old);
-    else old->release();
+    if (old != scene)
+        _impl->discard(old);
+    else
+        old->release();
     _impl->switchPending = true;
 }
 

@@ -77,7 +77,9 @@ void NotificationCenter::destroyInstance()
     s_instance = nullptr;
 }
 
-NotificationCenter::NotificationCenter() : _impl(new Impl()) {}
+NotificationCenter::NotificationCenter() : _impl(new Impl())
+{
+}
 
 NotificationCenter::~NotificationCenter()
 {

@@ -211,8 +211,9 @@ struct Scheduler::Impl {
 
     void insertUpdate(UpdateEntry* update)
     {
-        auto at = std::upper_bound(updates.begin(), updates.end(), update,
-                                   [](const UpdateEntry* a, const UpdateEntry* b) { return a->priority < b->priority; });
+        auto at = std::upper_bound(
+            updates.begin(), updates.end(), update,
+            [](const UpdateEntry* a, const UpdateEntry* b) { return a->priority < b->priority; });
         updates.insert(at, update);
     }
 

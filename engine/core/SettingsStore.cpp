@@ -284,13 +284,15 @@ void SettingsStore::moveAside(const std::string& path, const std::string& why)
         if (exists(aside)) continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) {
             ENGINE_LOG_ERROR("SettingsStore: %s \"%s\" is unusable (%s); kept as \"%s\", %s",
-                             settings ? "settings file" : "temporary path", path.c_str(), why.c_str(), aside.c_str(),
-                             after);
+                             settings ? "settings file" : "temporary path", path.c_str(), why.c_str(),
+                             aside.c_str(), after);
         } else {
-            ENGINE_LOG_ERROR("SettingsStore: %s \"%s\" is unusable (%s) and cannot be renamed to \"%s\": %s; %s",
-                             settings ? "settings file" : "temporary path", path.c_str(), why.c_str(), aside.c_str(),
-                             std::strerror(errno), settings ? "starting with empty settings, the next save replaces it"
-                                                            : "saving will fail until it is removed");
+            ENGINE_LOG_ERROR(
+                "SettingsStore: %s \"%s\" is unusable (%s) and cannot be renamed to \"%s\": %s; %s",
+                settings ? "settings file" : "temporary path", path.c_str(), why.c_str(), aside.c_str(),
+                std::strerror(errno),
+                settings ? "starting with empty settings, the next save replaces it"
+                         : "saving will fail until it is removed");
         }
         return;
     }

@@ -58,7 +58,8 @@ EGLHeadlessView::~EGLHeadlessView()
 
 bool EGLHeadlessView::initContext(int width, int height)
 {
-    if (width <= 0 || height <= 0) return fail("bad frame size " + std::to_string(width) + "x" + std::to_string(height));
+    if (width <= 0 || height <= 0)
+        return fail("bad frame size " + std::to_string(width) + "x" + std::to_string(height));
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!Framebuffer::hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
         return fail("the EGL library has no surfaceless platform (EGL_MESA_platform_surfaceless)");
@@ -77,10 +78,19 @@ bool EGLHeadlessView::initContext(int width, int height)
     }
 
     const GLContextAttrs attrs = GLView::getGLContextAttrs();
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                    EGL_RED_SIZE, attrs.redBits, EGL_GREEN_SIZE, attrs.greenBits,
-                                    EGL_BLUE_SIZE, attrs.blueBits, EGL_ALPHA_SIZE, attrs.alphaBits,
-                                    EGL_SURFACE_TYPE, 0, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_RED_SIZE,
+                                    attrs.redBits,
+                                    EGL_GREEN_SIZE,
+                                    attrs.greenBits,
+                                    EGL_BLUE_SIZE,
+                                    attrs.blueBits,
+                                    EGL_ALPHA_SIZE,
+                                    attrs.alphaBits,
+                                    EGL_SURFACE_TYPE,
+                                    0,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint found = 0;
     if (!eglChooseConfig(display, configAttribs, &config, 1, &found) || found == 0) {

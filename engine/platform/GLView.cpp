@@ -59,7 +59,8 @@ void GLView::updateDesignResolution()
         return;
     }
     // The fixed-side policies recompute the other side from the request, so start from it.
-    if (_requestedDesignSize.width > 0.f && _requestedDesignSize.height > 0.f) _designSize = _requestedDesignSize;
+    if (_requestedDesignSize.width > 0.f && _requestedDesignSize.height > 0.f)
+        _designSize = _requestedDesignSize;
     if (_designSize.width <= 0.f || _designSize.height <= 0.f) _designSize = _frameSize;
 
     _scaleX = _frameSize.width / _designSize.width;

@@ -18,17 +18,28 @@ EventKeyboard::KeyCode keyCodeFor(SDL_Keycode key)
     using K = EventKeyboard::KeyCode;
     switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return K::KEY_BACK;
-    case SDLK_RETURN: return K::KEY_ENTER;
-    case SDLK_TAB: return K::KEY_TAB;
-    case SDLK_BACKSPACE: return K::KEY_BACKSPACE;
-    case SDLK_SPACE: return K::KEY_SPACE;
-    case SDLK_MENU: return K::KEY_MENU;
-    case SDLK_LEFT: return K::KEY_LEFT_ARROW;
-    case SDLK_RIGHT: return K::KEY_RIGHT_ARROW;
-    case SDLK_UP: return K::KEY_UP_ARROW;
-    case SDLK_DOWN: return K::KEY_DOWN_ARROW;
-    default: break;
+    case SDLK_AC_BACK:
+        return K::KEY_BACK;
+    case SDLK_RETURN:
+        return K::KEY_ENTER;
+    case SDLK_TAB:
+        return K::KEY_TAB;
+    case SDLK_BACKSPACE:
+        return K::KEY_BACKSPACE;
+    case SDLK_SPACE:
+        return K::KEY_SPACE;
+    case SDLK_MENU:
+        return K::KEY_MENU;
+    case SDLK_LEFT:
+        return K::KEY_LEFT_ARROW;
+    case SDLK_RIGHT:
+        return K::KEY_RIGHT_ARROW;
+    case SDLK_UP:
+        return K::KEY_UP_ARROW;
+    case SDLK_DOWN:
+        return K::KEY_DOWN_ARROW;
+    default:
+        break;
     }
     if (key >= SDLK_0 && key <= SDLK_9) return K(int(K::KEY_0) + (key - SDLK_0));
     return K::KEY_NONE;
@@ -69,8 +80,8 @@ bool SDLWindowView::initWindow(const std::string& title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
         ENGINE_LOG_ERROR("SDLWindowView: no window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -90,8 +101,8 @@ bool SDLWindowView::initWindow(const std::string& title, int width, int height)
     int drawableWidth = width, drawableHeight = height;
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     GLView::setFrameSize(float(drawableWidth), float(drawableHeight));
-    ENGINE_LOG("SDLWindowView: %s, %dx%d", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), drawableWidth,
-               drawableHeight);
+    ENGINE_LOG("SDLWindowView: %s, %dx%d", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+               drawableWidth, drawableHeight);
     return true;
 }
 
@@ -124,7 +135,9 @@ void SDLWindowView::pollEvents()
     while (SDL_PollEvent(&event)) {
         if (_eventHook && _eventHook(&event)) continue;
         switch (event.type) {
-        case SDL_QUIT: _shouldClose = true; break;
+        case SDL_QUIT:
+            _shouldClose = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = true;
@@ -151,10 +164,12 @@ void SDLWindowView::pollEvents()
         case SDL_KEYUP: {
             if (event.key.repeat) break;
             const EventKeyboard::KeyCode code = keyCodeFor(event.key.keysym.sym);
-            if (code != EventKeyboard::KeyCode::KEY_NONE) dispatcher->dispatchKey(code, event.type == SDL_KEYDOWN);
+            if (code != EventKeyboard::KeyCode::KEY_NONE)
+                dispatcher->dispatchKey(code, event.type == SDL_KEYDOWN);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }

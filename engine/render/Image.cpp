@@ -36,7 +36,9 @@ void writeToVector(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-void flushNothing(png_structp) {}
+void flushNothing(png_structp)
+{
+}
 
 // libpng reports through longjmp; the message is kept for our own log line.
 struct PngErrorState {
@@ -50,7 +52,9 @@ void onPngError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void onPngWarning(png_structp, png_const_charp) {}
+void onPngWarning(png_structp, png_const_charp)
+{
+}
 
 } // namespace
 
@@ -116,8 +120,8 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     const int bitDepth = png_get_bit_depth(png, info);
     if (width == 0 || height == 0 || width > png_uint_32(kMaxSide) || height > png_uint_32(kMaxSide)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        ENGINE_LOG_ERROR("Image: \"%s\" declares %u x %u pixels, above the %d x %d limit", nameForErrors.c_str(),
-                         unsigned(width), unsigned(height), kMaxSide, kMaxSide);
+        ENGINE_LOG_ERROR("Image: \"%s\" declares %u x %u pixels, above the %d x %d limit",
+                         nameForErrors.c_str(), unsigned(width), unsigned(height), kMaxSide, kMaxSide);
         return false;
     }
     // Everything becomes 8-bit RGBA.
@@ -141,7 +145,8 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
             if (pass == 0) {
                 const size_t needed = stride * (size_t(y) + 1);
                 try {
-                    if (needed > pixels.capacity()) pixels.reserve(std::min(total, std::max(needed, pixels.capacity() * 2)));
+                    if (needed > pixels.capacity())
+                        pixels.reserve(std::min(total, std::max(needed, pixels.capacity() * 2)));
                     pixels.resize(needed);
                 } catch (const std::bad_alloc&) {
                     outOfMemory = true;
@@ -153,8 +158,8 @@ bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string&
     }
     if (outOfMemory) {
         png_destroy_read_struct(&png, &info, nullptr);
-        ENGINE_LOG_ERROR("Image: out of memory decoding \"%s\" (%u x %u)", nameForErrors.c_str(), unsigned(width),
-                         unsigned(height));
+        ENGINE_LOG_ERROR("Image: out of memory decoding \"%s\" (%u x %u)", nameForErrors.c_str(),
+                         unsigned(width), unsigned(height));
         return false;
     }
     png_read_end(png, nullptr);

@@ -140,12 +140,24 @@ ShaderProgram* ProgramState::apply()
         const int location = program->getUniformLocation(u.name);
         if (location < 0) continue;
         switch (u.kind) {
-        case Kind::Int: glUniform1i(location, u.intValue); break;
-        case Kind::Float: glUniform1f(location, u.values[0]); break;
-        case Kind::Vec2: glUniform2fv(location, 1, u.values); break;
-        case Kind::Vec3: glUniform3fv(location, 1, u.values); break;
-        case Kind::Vec4: glUniform4fv(location, 1, u.values); break;
-        case Kind::Mat4: glUniformMatrix4fv(location, 1, GL_FALSE, u.values); break;
+        case Kind::Int:
+            glUniform1i(location, u.intValue);
+            break;
+        case Kind::Float:
+            glUniform1f(location, u.values[0]);
+            break;
+        case Kind::Vec2:
+            glUniform2fv(location, 1, u.values);
+            break;
+        case Kind::Vec3:
+            glUniform3fv(location, 1, u.values);
+            break;
+        case Kind::Vec4:
+            glUniform4fv(location, 1, u.values);
+            break;
+        case Kind::Mat4:
+            glUniformMatrix4fv(location, 1, GL_FALSE, u.values);
+            break;
         case Kind::Texture: {
             const GLuint name = u.texture ? u.texture->getName() : 0;
             glActiveTexture(GLenum(GL_TEXTURE0 + u.unit));

@@ -103,7 +103,8 @@ void Renderer::retainKey(Command& c)
     if (c.state) c.state->retain();
 }
 
-Vertex2D* Renderer::startQuadBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, uint32_t count)
+Vertex2D* Renderer::startQuadBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                                   uint32_t count)
 {
     if (count > MAX_QUADS_PER_DRAW) {
         ENGINE_ASSERT(count <= MAX_QUADS_PER_DRAW, "Renderer::addQuads: too many quads in one call");
@@ -129,8 +130,8 @@ Vertex2D* Renderer::startQuadBatch(Texture2D* texture, ProgramState* state, cons
     return out;
 }
 
-void Renderer::addTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Vertex2D* vertices,
-                            uint32_t vertexCount)
+void Renderer::addTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                            const Vertex2D* vertices, uint32_t vertexCount)
 {
     _openBatch = SIZE_MAX;
     if (!vertices || vertexCount < 3) return;
@@ -146,7 +147,8 @@ void Renderer::addTriangles(Texture2D* texture, ProgramState* state, const Blend
             return;
         }
     }
-    _commands.push_back(Command{CommandType::Triangles, texture, state, blend, uint32_t(_vertexCount), vertexCount});
+    _commands.push_back(
+        Command{CommandType::Triangles, texture, state, blend, uint32_t(_vertexCount), vertexCount});
     retainKey(_commands.back());
     _vertexCount += vertexCount;
 }
@@ -170,7 +172,8 @@ void Renderer::addClear(bool color, bool depth, bool stencil, const Color4F& cle
 void Renderer::pushRenderTarget(const RenderTarget& target)
 {
     _openBatch = SIZE_MAX;
-    _commands.push_back(Command{CommandType::PushTarget, nullptr, nullptr, {}, uint32_t(_targetsQueued.size()), 0});
+    _commands.push_back(
+        Command{CommandType::PushTarget, nullptr, nullptr, {}, uint32_t(_targetsQueued.size()), 0});
     _targetsQueued.push_back(target);
 }
 
@@ -208,7 +211,8 @@ void Renderer::beginFrame(const Size& designSize, const Rect& viewport)
     frame.viewport = viewport;
     frame.projectionSize = designSize;
     _openBatch = SIZE_MAX;
-    _commands.push_back(Command{CommandType::BeginFrame, nullptr, nullptr, {}, uint32_t(_targetsQueued.size()), 0});
+    _commands.push_back(
+        Command{CommandType::BeginFrame, nullptr, nullptr, {}, uint32_t(_targetsQueued.size()), 0});
     _targetsQueued.push_back(frame);
 }
 
@@ -261,8 +265,8 @@ void Renderer::applyTarget(const RenderTarget& target)
     const GLuint framebuffer =
         target.framebuffer != 0 ? target.framebuffer : GLContextState::defaultFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(GLint(target.viewport.origin.x), GLint(target.viewport.origin.y), GLsizei(target.viewport.size.width),
-               GLsizei(target.viewport.size.height));
+    glViewport(GLint(target.viewport.origin.x), GLint(target.viewport.origin.y),
+               GLsizei(target.viewport.size.width), GLsizei(target.viewport.size.height));
     setProjection(target.projectionSize);
 }
 
@@ -280,8 +284,10 @@ void Renderer::pointAttributes(uint32_t firstVertex)
     _gl->base = firstVertex;
     const auto* base = reinterpret_cast<const uint8_t*>(uintptr_t(firstVertex) * sizeof(Vertex2D));
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), base);
-    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEXCOORD, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex2D), base + 8);
-    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), base + 12);
+    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEXCOORD, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(Vertex2D),
+                          base + 8);
+    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          base + 12);
 }
 
 void Renderer::bindDrawState(Texture2D* texture, ProgramState* state, const BlendFunc& blend)

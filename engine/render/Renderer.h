@@ -91,7 +91,8 @@ public:
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
 
-    inline Vertex2D* addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend, uint32_t count);
+    inline Vertex2D* addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                              uint32_t count);
     void addQuad(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Vertex2D quad[4])
     {
         Vertex2D* out = addQuads(texture, state, blend, 1);
@@ -100,11 +101,12 @@ public:
         out[2] = quad[2];
         out[3] = quad[3];
     }
-    void addTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend, const Vertex2D* vertices,
-                      uint32_t vertexCount);
+    void addTriangles(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                      const Vertex2D* vertices, uint32_t vertexCount);
     void addCustomCommand(std::function<void()> callback);
-    void addClear(bool color, bool depth, bool stencil, const Color4F& clearColor = Color4F(0.f, 0.f, 0.f, 0.f),
-                  float clearDepth = 1.f, int clearStencil = 0);
+    void addClear(bool color, bool depth, bool stencil,
+                  const Color4F& clearColor = Color4F(0.f, 0.f, 0.f, 0.f), float clearDepth = 1.f,
+                  int clearStencil = 0);
     void pushRenderTarget(const RenderTarget& target);
     void popRenderTarget();
     void addAfterFrameCallback(std::function<void()> callback);
@@ -174,7 +176,8 @@ private:
     FrameStats _lastStats;
 };
 
-inline Vertex2D* Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend, uint32_t count)
+inline Vertex2D* Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend,
+                                    uint32_t count)
 {
     if (_openBatch != SIZE_MAX) {
         Command& c = _commands[_openBatch];

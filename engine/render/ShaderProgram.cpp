@@ -100,12 +100,16 @@ Cache& cache()
 std::string infoLog(GLuint object, bool isProgram)
 {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     if (length <= 1) return "(no log)";
     std::vector<char> text(size_t(length) + 1, '\0');
-    if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
-    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
     std::string s(text.data());
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
@@ -129,15 +133,16 @@ GLuint compile(GLenum kind, const std::string& source, std::string& error)
 
 } // namespace
 
-ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
-                                                const std::string& name)
+ShaderProgram* ShaderProgram::createWithSources(const std::string& vertexSource,
+                                                const std::string& fragmentSource, const std::string& name)
 {
     auto* program = new (std::nothrow) ShaderProgram(vertexSource, fragmentSource, name);
     if (program) program->autorelease();
     return program;
 }
 
-ShaderProgram* ShaderProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile)
+ShaderProgram* ShaderProgram::createWithFilenames(const std::string& vertexFile,
+                                                  const std::string& fragmentFile)
 {
     const std::string key = vertexFile + "|" + fragmentFile;
     Cache& c = cache();
@@ -183,7 +188,8 @@ void ShaderProgram::purgeCache()
 }
 
 ShaderProgram::ShaderProgram(std::string vertexSource, std::string fragmentSource, std::string name)
-    : _vertexSource(std::move(vertexSource)), _fragmentSource(std::move(fragmentSource)), _name(std::move(name))
+    : _vertexSource(std::move(vertexSource)), _fragmentSource(std::move(fragmentSource)),
+      _name(std::move(name))
 {
 }
 
@@ -218,7 +224,8 @@ bool ShaderProgram::build()
     if (!vertex) {
         _failed = true;
         _errorLog = "vertex shader: " + error;
-        ENGINE_LOG_ERROR("ShaderProgram \"%s\": vertex shader does not compile: %s", _name.c_str(), error.c_str());
+        ENGINE_LOG_ERROR("ShaderProgram \"%s\": vertex shader does not compile: %s", _name.c_str(),
+                         error.c_str());
         return false;
     }
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, _fragmentSource, error);

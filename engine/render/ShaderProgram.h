@@ -40,7 +40,8 @@ public:
     static constexpr int ATTRIBUTE_TEXCOORD = 1;
     static constexpr int ATTRIBUTE_COLOR = 2;
 
-    static ShaderProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource,
+    static ShaderProgram* createWithSources(const std::string& vertexSource,
+                                            const std::string& fragmentSource,
                                             const std::string& name = "<source>");
     // Reads both files through the search paths; the program is cached by the pair of names, so asking
     // twice gives the same object. Null (logged) when a file is missing or empty.

@@ -68,8 +68,8 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
         return true;
     };
     SheetContents contents;
-    const bool loaded =
-        SpriteSheetReader::load(sheetPath, files->getStringFromFile(sheetPath), textureFile, *files, textureSize, contents);
+    const bool loaded = SpriteSheetReader::load(sheetPath, files->getStringFromFile(sheetPath), textureFile,
+                                                *files, textureSize, contents);
     for (const std::string& error : contents.errors) ENGINE_LOG_ERROR("SpriteFrameCache: %s", error.c_str());
     if (!loaded) return;
 
@@ -102,7 +102,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
     // Only frames still from this sheet's texture: a later sheet may have replaced some names.
     for (const std::string& name : it->second.frames) {
         auto frame = _frames.find(name);
-        if (frame == _frames.end() || frame->second->getTexture()->getPath() != it->second.texturePath) continue;
+        if (frame == _frames.end() || frame->second->getTexture()->getPath() != it->second.texturePath)
+            continue;
         frame->second->release();
         _frames.erase(frame);
     }

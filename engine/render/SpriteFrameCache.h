@@ -18,9 +18,9 @@ public:
     static void destroyInstance();
 
     // Reads the sheet (through the search paths) and its texture (metadata textureFileName, relative
-    // to the sheet, or realTextureFileName when that names no file; else the sheet's name with .png). A sheet that cannot be read, names no usable
-    // texture or has no frames dictionary logs why and adds nothing; a single bad frame entry logs its
-    // name and is skipped. Loading the same file again does nothing.
+    // to the sheet, or realTextureFileName when that names no file; else the sheet's name with .png). A sheet
+    // that cannot be read, names no usable texture or has no frames dictionary logs why and adds nothing; a
+    // single bad frame entry logs its name and is skipped. Loading the same file again does nothing.
     void addSpriteFramesWithFile(const std::string& plist);
     // The same, with the texture named by the caller.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);

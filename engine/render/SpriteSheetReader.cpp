@@ -88,11 +88,13 @@ bool readEntry(const std::string& name, const PlistValue& f, SheetFrame& frame)
         if (ok && f.has("offset")) ok = readPair(f["offset"], frame.offset.x, frame.offset.y);
         frame.rotated = f["rotated"].asBool();
         frame.original = frame.rect.size;
-        if (ok && f.has("sourceSize")) ok = readPair(f["sourceSize"], frame.original.width, frame.original.height);
+        if (ok && f.has("sourceSize"))
+            ok = readPair(f["sourceSize"], frame.original.width, frame.original.height);
     } else if (f.has("x") && f.has("width")) {
         // The oldest layout: plain numbers.
         ok = readPlain(f, "x", frame.rect.origin.x, 0.f) && readPlain(f, "y", frame.rect.origin.y, 0.f) &&
-             readPlain(f, "width", frame.rect.size.width, 0.f) && readPlain(f, "height", frame.rect.size.height, 0.f) &&
+             readPlain(f, "width", frame.rect.size.width, 0.f) &&
+             readPlain(f, "height", frame.rect.size.height, 0.f) &&
              readPlain(f, "offsetX", frame.offset.x, 0.f) && readPlain(f, "offsetY", frame.offset.y, 0.f) &&
              readPlain(f, "originalWidth", frame.original.width, frame.rect.size.width) &&
              readPlain(f, "originalHeight", frame.original.height, frame.rect.size.height);
@@ -128,7 +130,8 @@ std::string quoted(const std::string& text)
 }
 
 bool loadUnguarded(const std::string& sheetPath, const std::string& text, const std::string* textureFile,
-                   const FileUtils& files, const SpriteSheetReader::TextureSize& textureSize, SheetContents& out)
+                   const FileUtils& files, const SpriteSheetReader::TextureSize& textureSize,
+                   SheetContents& out)
 {
     const std::string sheet = "sheet " + quoted(sheetPath);
     PlistValue root;
@@ -191,8 +194,8 @@ bool loadUnguarded(const std::string& sheetPath, const std::string& text, const 
             rect.origin.x + coveredWidth > textureWidth || rect.origin.y + coveredHeight > textureHeight) {
             char size[64];
             std::snprintf(size, sizeof size, "%gx%g", double(textureWidth), double(textureHeight));
-            out.errors.push_back("frame " + quoted(entry.first) + " of " + sheet + " lies outside its " + size +
-                                 " texture, skipped");
+            out.errors.push_back("frame " + quoted(entry.first) + " of " + sheet + " lies outside its " +
+                                 size + " texture, skipped");
             continue;
         }
         if (frame.original.width <= 0.f || frame.original.height <= 0.f) frame.original = rect.size;
@@ -203,14 +206,14 @@ bool loadUnguarded(const std::string& sheetPath, const std::string& text, const 
 
 } // namespace
 
-bool SpriteSheetReader::load(const std::string& sheetPath, const std::string& text, const std::string* textureFile,
-                             const FileUtils& files, const TextureSize& textureSize, SheetContents& out)
+bool SpriteSheetReader::load(const std::string& sheetPath, const std::string& text,
+                             const std::string* textureFile, const FileUtils& files,
+                             const TextureSize& textureSize, SheetContents& out)
 {
     out = SheetContents();
     std::string error;
-    const bool ok = readGuarded(error, [&] {
-        return loadUnguarded(sheetPath, text, textureFile, files, textureSize, out);
-    });
+    const bool ok = readGuarded(
+        error, [&] { return loadUnguarded(sheetPath, text, textureFile, files, textureSize, out); });
     if (!ok && out.errors.empty()) out.errors.push_back("sheet " + quoted(sheetPath) + ": " + error);
     return ok;
 }

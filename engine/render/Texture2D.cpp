@@ -109,7 +109,8 @@ bool Texture2D::upload()
         std::vector<uint8_t> zeros(bytes, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), _width, _height, 0, format, type, zeros.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, source->getData());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     source->getData());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

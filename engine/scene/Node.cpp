@@ -456,7 +456,8 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
     if (!_visible) return;
     uint32_t flags = parentFlags;
     if (_transformUpdated || _transformDirty) flags |= VISIT_TRANSFORM_DIRTY;
-    if (flags & VISIT_TRANSFORM_DIRTY) _modelViewTransform = parentTransform.after(getNodeToParentTransform());
+    if (flags & VISIT_TRANSFORM_DIRTY)
+        _modelViewTransform = parentTransform.after(getNodeToParentTransform());
     _transformUpdated = false;
 
     sortAllChildren();
@@ -467,7 +468,9 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
 }
 
-void Node::draw(Renderer*, const AffineTransform&, uint32_t) {}
+void Node::draw(Renderer*, const AffineTransform&, uint32_t)
+{
+}
 
 // ---- actions ----
 
@@ -526,7 +529,9 @@ void Node::unscheduleUpdate()
     scheduler()->unscheduleUpdate(this);
 }
 
-void Node::update(float) {}
+void Node::update(float)
+{
+}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key)
 {

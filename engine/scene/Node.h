@@ -111,8 +111,7 @@ public:
 
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    template <class T>
-    T getChildByName(const std::string& name) const
+    template <class T> T getChildByName(const std::string& name) const
     {
         return dynamic_cast<T>(getChildByName(name));
     }

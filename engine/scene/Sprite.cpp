@@ -13,8 +13,7 @@ namespace engine {
 
 namespace {
 
-template <class Init>
-Sprite* make(Sprite* sprite, Init init)
+template <class Init> Sprite* make(Sprite* sprite, Init init)
 {
     if (sprite && init(sprite)) {
         sprite->autorelease();
@@ -49,7 +48,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture)
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    return make(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return make(new (std::nothrow) Sprite(),
+                [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
@@ -89,7 +89,8 @@ Texture2D* Sprite::loadPicture(const std::string& filename)
 {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) {
-        ENGINE_LOG_ERROR("Sprite: picture \"%s\" cannot be loaded, showing the fallback picture", filename.c_str());
+        ENGINE_LOG_ERROR("Sprite: picture \"%s\" cannot be loaded, showing the fallback picture",
+                         filename.c_str());
         useFallbackPicture();
     }
     return texture;
@@ -277,7 +278,8 @@ void Sprite::updateLocalCorners()
     const float w = _rect.size.width, h = _rect.size.height;
     const Vec2 offset(_flippedX ? -_unflippedOffset.x : _unflippedOffset.x,
                       _flippedY ? -_unflippedOffset.y : _unflippedOffset.y);
-    _offsetPosition = Vec2(offset.x + (_contentSize.width - w) * 0.5f, offset.y + (_contentSize.height - h) * 0.5f);
+    _offsetPosition =
+        Vec2(offset.x + (_contentSize.width - w) * 0.5f, offset.y + (_contentSize.height - h) * 0.5f);
     float x1 = _offsetPosition.x, x2 = x1 + w;
     float y1 = _offsetPosition.y, y2 = y1 + h;
     // A flip mirrors the picture by swapping which side each corner's texture coordinates land on.

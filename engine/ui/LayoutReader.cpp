@@ -1,7 +1,7 @@
 #include "ui/LayoutReader.h"
 
-#include <rapidjson/document.h>
 #include "base/JsonText.h"
+#include <rapidjson/document.h>
 
 #include <cmath>
 #include <cstdio>

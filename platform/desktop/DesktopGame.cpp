@@ -12,7 +12,6 @@
 #include "App/Morvel.h"
 #include "Autoplay.h"
 #include "GUI/UIManager.h"
-#include "scene/NodeSearch.h"
 #include "ReplayRunner.h"
 #include "ReplayScript.h"
 #include "audio/AudioEngine.h"
@@ -29,6 +28,7 @@
 #include "platform/SDLWindowView.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "scene/NodeSearch.h"
 #include "scene/Scene.h"
 
 #ifndef DOCTOR_DEFAULT_ASSETS
@@ -360,7 +360,8 @@ engine::Vec2 worldCentre(engine::Node* node)
 
 bool DesktopGame::findNode(const std::string& name, engine::Vec2& centre)
 {
-    engine::Node* node = engine::findFrontMostNodeByName(engine::Director::getInstance()->getRunningScene(), name);
+    engine::Node* node =
+        engine::findFrontMostNodeByName(engine::Director::getInstance()->getRunningScene(), name);
     if (!node) return false;
     centre = worldCentre(node);
     return true;
@@ -369,7 +370,8 @@ bool DesktopGame::findNode(const std::string& name, engine::Vec2& centre)
 std::vector<NamedNode> DesktopGame::visibleNodes()
 {
     std::vector<NamedNode> out;
-    for (engine::Node* node : engine::listVisibleNamedNodes(engine::Director::getInstance()->getRunningScene()))
+    for (engine::Node* node :
+         engine::listVisibleNamedNodes(engine::Director::getInstance()->getRunningScene()))
         out.push_back({node->getName(), worldCentre(node)});
     return out;
 }

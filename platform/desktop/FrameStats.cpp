@@ -35,8 +35,9 @@ std::string row(const std::string& name, size_t nameWidth, const FrameStats::Sum
 {
     char frames[32];
     std::snprintf(frames, sizeof frames, "%8zu", s.frames);
-    return name + std::string(nameWidth - name.size(), ' ') + frames + "  " + pair(s.medianCpuMs, s.worstCpuMs) +
-           "  " + pair(s.medianMainMs, s.worstMainMs) + "  " + pair(s.medianWallMs, s.worstWallMs);
+    return name + std::string(nameWidth - name.size(), ' ') + frames + "  " +
+           pair(s.medianCpuMs, s.worstCpuMs) + "  " + pair(s.medianMainMs, s.worstMainMs) + "  " +
+           pair(s.medianWallMs, s.worstWallMs);
 }
 
 } // namespace

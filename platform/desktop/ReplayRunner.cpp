@@ -81,7 +81,8 @@ std::string nodeTable(const std::vector<NamedNode>& nodes)
     return out;
 }
 
-std::vector<std::string> nearestNames(const std::string& name, const std::vector<NamedNode>& nodes, size_t count)
+std::vector<std::string> nearestNames(const std::string& name, const std::vector<NamedNode>& nodes,
+                                      size_t count)
 {
     std::vector<std::pair<size_t, size_t>> ranked; // distance, position in `nodes`
     for (size_t i = 0; i < nodes.size(); ++i) ranked.emplace_back(editDistance(name, nodes[i].name), i);
@@ -199,8 +200,8 @@ void ReplayRunner::execute(const ReplayCommand& command)
         }
         break;
     case Kind::Nodes:
-        (_out ? *_out : std::cout) << "line " << command.line << ", scene " << _target.currentSceneId() << ": "
-                                   << nodeTable(_target.visibleNodes()) << std::flush;
+        (_out ? *_out : std::cout) << "line " << command.line << ", scene " << _target.currentSceneId()
+                                   << ": " << nodeTable(_target.visibleNodes()) << std::flush;
         break;
     case Kind::Shot: {
         std::string error;

@@ -113,7 +113,8 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
             if (command.text.empty()) return "expect log wants the text to look for";
         } else if (what == "scene") {
             float id = 0;
-            if (words.size() != 3 || !parseNumber(words[2], id) || id != std::floor(id) || std::fabs(id) > 1e6f)
+            if (words.size() != 3 || !parseNumber(words[2], id) || id != std::floor(id) ||
+                std::fabs(id) > 1e6f)
                 return "expect scene wants one scene id";
             command.kind = Kind::ExpectScene;
             command.numbers = {id};
@@ -155,12 +156,16 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
         }
         if (g.kind == Kind::Shot && !isSafeFileName(command.text))
             return "a shot name is a plain file name (no '/')";
-        const int timeAt = g.kind == Kind::Wait ? 0 : g.kind == Kind::Drag ? 4 : g.kind == Kind::DragNode ? 2 : -1;
+        const int timeAt = g.kind == Kind::Wait       ? 0
+                           : g.kind == Kind::Drag     ? 4
+                           : g.kind == Kind::DragNode ? 2
+                                                      : -1;
         for (int i = 0; i < static_cast<int>(command.numbers.size()); ++i) {
             const float n = command.numbers[size_t(i)];
             // Times become frame counts and points screen coordinates, integers both in the end.
             if (i == timeAt && n < 0) return "a time cannot be negative";
-            if (i == timeAt && n > kLongestTime) return "a time is at most " + std::to_string(int(kLongestTime)) + " s";
+            if (i == timeAt && n > kLongestTime)
+                return "a time is at most " + std::to_string(int(kLongestTime)) + " s";
             if (i != timeAt && std::fabs(n) > kFarthestPoint)
                 return "a coordinate is at most " + std::to_string(int(kFarthestPoint)) + " points from 0";
         }
@@ -200,7 +205,8 @@ std::string closeRepeat(std::vector<ReplayCommand>& commands, std::vector<Repeat
     if (length * static_cast<size_t>(block.times) + block.first > kMostCommands)
         return "a repeat makes more than " + std::to_string(kMostCommands) + " commands";
     // A copy: inserting a vector's own range into it is not allowed.
-    const std::vector<ReplayCommand> body(commands.begin() + static_cast<std::ptrdiff_t>(block.first), commands.end());
+    const std::vector<ReplayCommand> body(commands.begin() + static_cast<std::ptrdiff_t>(block.first),
+                                          commands.end());
     for (int i = 1; i < block.times; ++i) commands.insert(commands.end(), body.begin(), body.end());
     return "";
 }

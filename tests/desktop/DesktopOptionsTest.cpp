@@ -43,8 +43,9 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
 // --script and --autoplay are one choice, so `scripts/play --script F` plays F instead of clashing.
 TEST(DesktopOptionsTest, LaterOptionsReplaceThePlayCommandsDefaults)
 {
-    const std::vector<std::string> defaults = {"--headless", "--autoplay", "--stats", "--assets", "/pack",
-                                               "--writable", "/play/writable", "--shots", "/play/shots"};
+    const std::vector<std::string> defaults = {"--headless",     "--autoplay", "--stats",
+                                               "--assets",       "/pack",      "--writable",
+                                               "/play/writable", "--shots",    "/play/shots"};
     struct Case {
         std::vector<std::string> extra;
         bool autoplay;

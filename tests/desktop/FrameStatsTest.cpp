@@ -41,14 +41,15 @@ TEST(FrameStatsTest, TheReportIsATableWithAlignedColumns)
     stats.add(2, 120.5, 0.25, 1000.125);
     stats.add(7, 1, 1, 1);
     const std::string report = stats.report([](int id) { return id == 1 ? "logo" : id == 2 ? "home" : ""; });
-    EXPECT_EQ(report, "              frames  process cpu, ms        main thread, ms        wall clock, ms\n"
-                      "                         median / worst         median / worst         median / worst\n"
-                      "all                5      3.000 / 120.500        0.750 / 1.250          6.000 / 1000.125\n"
-                      "scene 1 logo       3      3.000 / 5.000          0.750 / 1.250          6.000 / 10.000\n"
-                      "scene 2 home       1    120.500 / 120.500        0.250 / 0.250       1000.125 / 1000.125\n"
-                      "scene 7            1      1.000 / 1.000          1.000 / 1.000          1.000 / 1.000\n"
-                      "process cpu: every thread of the process (the software renderer's included); main thread: "
-                      "the engine and the game alone; wall clock: the frame's real time, drawing finished")
+    EXPECT_EQ(report,
+              "              frames  process cpu, ms        main thread, ms        wall clock, ms\n"
+              "                         median / worst         median / worst         median / worst\n"
+              "all                5      3.000 / 120.500        0.750 / 1.250          6.000 / 1000.125\n"
+              "scene 1 logo       3      3.000 / 5.000          0.750 / 1.250          6.000 / 10.000\n"
+              "scene 2 home       1    120.500 / 120.500        0.250 / 0.250       1000.125 / 1000.125\n"
+              "scene 7            1      1.000 / 1.000          1.000 / 1.000          1.000 / 1.000\n"
+              "process cpu: every thread of the process (the software renderer's included); main thread: "
+              "the engine and the game alone; wall clock: the frame's real time, drawing finished")
         << report;
 }
 

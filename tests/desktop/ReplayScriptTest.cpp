@@ -75,7 +75,8 @@ TEST(ReplayScriptTest, RepeatedBlocksUnrollWithTheirOwnLineNumbersAndNest)
 {
     ReplayScript script;
     std::string error;
-    ASSERT_TRUE(ReplayScript::parse("repeat 2\n  tap 1 2\n  repeat 2\n    back\n  end\nend\nshake", script, error))
+    ASSERT_TRUE(
+        ReplayScript::parse("repeat 2\n  tap 1 2\n  repeat 2\n    back\n  end\nend\nshake", script, error))
         << error;
     std::vector<int> lines;
     for (const ReplayCommand& c : script.commands) lines.push_back(c.line);

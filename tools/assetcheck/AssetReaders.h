@@ -10,8 +10,7 @@
 
 // Reads asset files with the engine's own readers and answers the checker's questions about them.
 // Every reader reports a precise reason on failure; nothing here throws.
-class AssetReaders
-{
+class AssetReaders {
 public:
     explicit AssetReaders(std::string packRoot);
 
@@ -26,9 +25,10 @@ public:
     bool readArmatureFile(const std::string& relative, engine::ArmatureFileData& out, std::string& error);
     bool readPicture(const std::string& relative, int& width, int& height, std::string& error) const;
     bool readSound(const std::string& relative, double& seconds, std::string& error) const;
-    bool readSkeleton(const std::string& relative, std::set<std::string>& animations, std::set<std::string>& events,
-                      std::string& error) const;
-    bool readAtlas(const std::string& relative, std::vector<std::string>& pages, size_t& regions, std::string& error) const;
+    bool readSkeleton(const std::string& relative, std::set<std::string>& animations,
+                      std::set<std::string>& events, std::string& error) const;
+    bool readAtlas(const std::string& relative, std::vector<std::string>& pages, size_t& regions,
+                   std::string& error) const;
 
     // Cached armature files by path (the checker asks many animation records about the same file).
     const engine::ArmatureFileData* armatureFile(const std::string& relative, std::string& error);

@@ -21,9 +21,9 @@
 EngineSession::EngineSession(const std::string& packRoot)
 {
     sink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& line) {
-        if (level != engine::LogLevel::Error)
-            return;
-        // "LayoutReader: UI/x.json: ..." becomes "UI/x.json: ...": the reader's name tells a pack maker nothing.
+        if (level != engine::LogLevel::Error) return;
+        // "LayoutReader: UI/x.json: ..." becomes "UI/x.json: ...": the reader's name tells a pack maker
+        // nothing.
         size_t colon = line.find(": ");
         bool prefixed = colon != std::string::npos && line.find(' ') > colon;
         errors_.push_back(prefixed ? line.substr(colon + 2) : line);
@@ -33,11 +33,12 @@ EngineSession::EngineSession(const std::string& packRoot)
     // Anchored at the working directory, as the game anchors a relative asset root: the engine takes
     // relative names to be relative to the search paths.
     std::error_code ec;
-    std::string root = std::filesystem::absolute(packRoot.empty() ? "." : packRoot, ec).lexically_normal().string();
-    if (root.empty() || root.back() != '/')
-        root += '/';
+    std::string root =
+        std::filesystem::absolute(packRoot.empty() ? "." : packRoot, ec).lexically_normal().string();
+    if (root.empty() || root.back() != '/') root += '/';
     // The game searches the pack's root, then these folders of it.
-    engine::FileUtils::getInstance()->setSearchPaths({root, root + "UI/", root + "Config/", root + "Picture/"});
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {root, root + "UI/", root + "Config/", root + "Picture/"});
     engine::NullGLView* view = engine::NullGLView::create(640, 960);
     view->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
     engine::Director::getInstance()->setGLView(view);
@@ -75,8 +76,7 @@ bool EngineSession::readParticleSystem(const std::string& file, int& emitterType
     takeErrors();
     engine::ParticleSystem* system = engine::ParticleSystem::create(file);
     errors = takeErrors();
-    if (!system)
-        return false;
+    if (!system) return false;
     emitterType = static_cast<int>(system->getEmitterMode());
     maxParticles = system->getTotalParticles();
     return true;
@@ -97,18 +97,12 @@ void EngineSession::endCheck()
 std::string EngineSession::kindOf(const engine::Widget* widget)
 {
     // Most derived first: a list is a layout too.
-    if (dynamic_cast<const engine::ListView*>(widget))
-        return "ListView";
-    if (dynamic_cast<const engine::Layout*>(widget))
-        return "Layout";
-    if (dynamic_cast<const engine::Button*>(widget))
-        return "Button";
-    if (dynamic_cast<const engine::ImageView*>(widget))
-        return "ImageView";
-    if (dynamic_cast<const engine::Text*>(widget))
-        return "Text";
-    if (dynamic_cast<const engine::AtlasLabel*>(widget))
-        return "AtlasLabel";
+    if (dynamic_cast<const engine::ListView*>(widget)) return "ListView";
+    if (dynamic_cast<const engine::Layout*>(widget)) return "Layout";
+    if (dynamic_cast<const engine::Button*>(widget)) return "Button";
+    if (dynamic_cast<const engine::ImageView*>(widget)) return "ImageView";
+    if (dynamic_cast<const engine::Text*>(widget)) return "Text";
+    if (dynamic_cast<const engine::AtlasLabel*>(widget)) return "AtlasLabel";
     return "Widget";
 }
 
@@ -117,14 +111,12 @@ engine::Widget* EngineSession::findWidget(engine::Widget* root, const std::strin
     engine::Widget* node = root;
     size_t start = 0;
     bool first = true;
-    while (node)
-    {
+    while (node) {
         size_t slash = path.find('/', start);
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (first)
             node = engine::Widget::seekWidgetByName(node, part); // as the game's screens look widgets up
-        else
-        {
+        else {
             engine::Widget* below = nullptr;
             for (engine::Node* child : node->getChildren())
                 if (!below)
@@ -132,8 +124,7 @@ engine::Widget* EngineSession::findWidget(engine::Widget* root, const std::strin
             node = below;
         }
         first = false;
-        if (slash == std::string::npos)
-            break;
+        if (slash == std::string::npos) break;
         start = slash + 1;
     }
     return node;

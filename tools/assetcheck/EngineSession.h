@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace engine
-{
+namespace engine {
 class Widget;
 }
 
@@ -12,8 +11,7 @@ class Widget;
 // the pack as the game sets them. Layouts and particle systems are read by the engine's own readers,
 // and what those readers log as errors is handed back instead of printed, so a pack that passes the
 // checker loads in the game. One session at a time.
-class EngineSession
-{
+class EngineSession {
 public:
     explicit EngineSession(const std::string& packRoot);
     ~EngineSession();

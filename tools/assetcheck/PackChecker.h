@@ -15,8 +15,7 @@
 // widget with its kind, every sprite frame and file, every animation record down to its movement,
 // bones and frame events, the skeletons, particles, shaders, sounds and configuration members, and the
 // tool and slot rules the treatment screen relies on. Each problem is one precise line.
-class PackChecker
-{
+class PackChecker {
 public:
     PackChecker(std::string packRoot, const AssetManifest& manifest);
 
@@ -29,7 +28,8 @@ private:
     bool loadJson(const std::string& relative, rapidjson::Document& doc);
     void checkSheets();
     void checkLayouts();
-    void checkLayout(const std::string& file, const std::vector<std::pair<std::string, std::string>>& widgets);
+    void checkLayout(const std::string& file,
+                     const std::vector<std::pair<std::string, std::string>>& widgets);
     void checkAdMarkers(const std::string& file, engine::Widget* root);
     void checkFiles();
     void checkConfigs();

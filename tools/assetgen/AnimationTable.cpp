@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace
-{
+namespace {
 const char* const kHome = "Ani/Home/Home.ExportJson";
 const char* const kCommon = "Ani/Common/Common.ExportJson";
 const char* const kSelect = "Ani/Select/Select.ExportJson";
@@ -43,21 +42,21 @@ std::vector<AnimationRecord> makeRecords()
         {216, kReward, "Congrats", "Ani_congrats"},
         {303, kTools, "Tool22", "Ani_zhen"},
     };
-    for (const PatientDesign& p : ContentDesign::patients())
-    {
+    for (const PatientDesign& p : ContentDesign::patients()) {
         std::string name = "Role" + std::to_string(p.id);
         for (int e = 0; e < 5; ++e)
-            r.push_back({ContentDesign::roleAnimation(p.id, e), "Ani/" + name + "/" + name + ".ExportJson", name,
-                         AnimationTable::roleExpression(e)});
+            r.push_back({ContentDesign::roleAnimation(p.id, e), "Ani/" + name + "/" + name + ".ExportJson",
+                         name, AnimationTable::roleExpression(e)});
     }
-    for (const ToolDesign& t : ContentDesign::tools())
-    {
+    for (const ToolDesign& t : ContentDesign::tools()) {
         char name[16];
         std::snprintf(name, sizeof name, "Tool%02d", t.id);
         for (int k = 0; k < 3; ++k)
-            r.push_back({ContentDesign::toolAnimation(t.id, k), kTools, name, AnimationTable::toolMovement(k)});
+            r.push_back(
+                {ContentDesign::toolAnimation(t.id, k), kTools, name, AnimationTable::toolMovement(k)});
     }
-    std::sort(r.begin(), r.end(), [](const AnimationRecord& a, const AnimationRecord& b) { return a.id < b.id; });
+    std::sort(r.begin(), r.end(),
+              [](const AnimationRecord& a, const AnimationRecord& b) { return a.id < b.id; });
     return r;
 }
 } // namespace
@@ -71,8 +70,7 @@ const std::vector<AnimationRecord>& AnimationTable::records()
 const AnimationRecord* AnimationTable::find(int id)
 {
     for (const AnimationRecord& r : records())
-        if (r.id == id)
-            return &r;
+        if (r.id == id) return &r;
     return nullptr;
 }
 

@@ -5,16 +5,14 @@
 
 // Every record of "Config/Ani.json": an id names a movement of an armature in an exported file. The
 // armature writer builds exactly these armatures and movements, and checks that each record resolves.
-struct AnimationRecord
-{
+struct AnimationRecord {
     int id;
     std::string filePath;
     std::string armature;
     std::string movement;
 };
 
-class AnimationTable
-{
+class AnimationTable {
 public:
     static const std::vector<AnimationRecord>& records();
     static const AnimationRecord* find(int id);

@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 using Bone = ArmatureWriter::Bone;
 using Key = ArmatureWriter::Key;
 using Movement = ArmatureWriter::Movement;
@@ -24,10 +23,8 @@ Bone bone(std::string name, std::vector<std::string> frames, double x = 0, doubl
     b.x = x;
     b.y = y;
     b.z = z;
-    for (std::string& f : frames)
-        b.displays.push_back({std::move(f), 0, 0});
-    if (b.displays.empty())
-        b.display = -1;
+    for (std::string& f : frames) b.displays.push_back({std::move(f), 0, 0});
+    if (b.displays.empty()) b.display = -1;
     return b;
 }
 
@@ -107,13 +104,16 @@ std::vector<Key> bob(int duration, double dy)
 
 Armature loadAnimation()
 {
-    Armature a{"LoadAnimation", {bone("heart", {"load_heart.png"}, 0, 30, 0), bone("text", {"load_text.png"}, 0, -40, 1)}, {}};
+    Armature a{"LoadAnimation",
+               {bone("heart", {"load_heart.png"}, 0, 30, 0), bone("text", {"load_text.png"}, 0, -40, 1)},
+               {}};
     for (int i = 0; i < 3; ++i)
         a.bones.push_back(bone("dot" + std::to_string(i), {"load_dot.png"}, 90 + i * 30.0, -40, 2));
     Movement m = movement("Ani_loading", 60, true);
     m.bones["heart"] = pulse(60, 1.2);
     for (int i = 0; i < 3; ++i)
-        m.bones["dot" + std::to_string(i)] = {fade(0, 0), fade(10 + i * 15, 0), fade(20 + i * 15, 255), fade(60, 255)};
+        m.bones["dot" + std::to_string(i)] = {fade(0, 0), fade(10 + i * 15, 0), fade(20 + i * 15, 255),
+                                              fade(60, 255)};
     Movement m1 = movement("Ani_loading1", 40, true);
     m1.bones["heart"] = {turn(0, -10), turn(20, 10), turn(40, -10)};
     m1.bones["text"] = bob(40, 6);
@@ -125,14 +125,16 @@ File homeFile()
 {
     File f{"Ani/Home/Home.ExportJson", {"Ani/Home/Home.plist"}, {}};
     Armature car{"HomeCar",
-                 {bone("Layer_body", {"car_body.png"}, -150, 75, 1), bone("Layer_wheel_back", {"car_wheel.png"}, -240, 15, 2),
+                 {bone("Layer_body", {"car_body.png"}, -150, 75, 1),
+                  bone("Layer_wheel_back", {"car_wheel.png"}, -240, 15, 2),
                   bone("Layer_wheel_front", {"car_wheel.png"}, -60, 15, 2),
                   hiddenBone(bone("Layer_light", {"car_light.png"}, -20, 70, 3))},
                  {}};
     // The car drives in from the right edge and brakes ("shache") before it stops.
     Movement drive = movement("Ani_car", 120, false);
     drive.bones["Layer_body"] = {move(0, 400, 0), move(90, -30, 0), move(105, 0, -4), move(120, 0, 0)};
-    drive.bones["Layer_wheel_back"] = {Key{0, 400, 0, 0, 1, 1, 255, -2, true}, Key{90, -30, 0, -720, 1, 1, 255, -2, true},
+    drive.bones["Layer_wheel_back"] = {Key{0, 400, 0, 0, 1, 1, 255, -2, true},
+                                       Key{90, -30, 0, -720, 1, 1, 255, -2, true},
                                        Key{120, 0, 0, -760, 1, 1, 255, -2, true}};
     drive.bones["Layer_wheel_front"] = drive.bones["Layer_wheel_back"];
     drive.events = {{80, "shache", "Layer_body"}};
@@ -142,7 +144,8 @@ File homeFile()
     car.movements = {drive, idle};
     Armature start{"HomeStart", {bone("Layer_burst", {"start_burst.png"}, 0, 0, 0)}, {}};
     Movement go = movement("Ani_start", 45, false);
-    go.bones["Layer_burst"] = {grow(0, 0.3), grow(20, 1.2), turn(30, 20), Key{45, 0, 0, 0, 1.5, 1.5, 0, -2, true}};
+    go.bones["Layer_burst"] = {grow(0, 0.3), grow(20, 1.2), turn(30, 20),
+                               Key{45, 0, 0, 0, 1.5, 1.5, 0, -2, true}};
     start.movements = {go};
     f.armatures = {car, start};
     return f;
@@ -153,7 +156,8 @@ File commonFile()
     File f{"Ani/Common/Common.ExportJson", {"Ani/Common/Common.plist"}, {}};
     Armature ring{"GlowRing", {bone("Layer_ring", {"glow_ring.png"})}, {}};
     Movement m = movement("Ani_guangquan", 60, true);
-    m.bones["Layer_ring"] = {Key{0, 0, 0, 0, 0.9, 0.9, 255, -2, true}, Key{30, 0, 0, 90, 1.1, 1.1, 150, -2, true},
+    m.bones["Layer_ring"] = {Key{0, 0, 0, 0, 0.9, 0.9, 255, -2, true},
+                             Key{30, 0, 0, 90, 1.1, 1.1, 150, -2, true},
                              Key{60, 0, 0, 180, 0.9, 0.9, 255, -2, true}};
     ring.movements = {m};
     Armature guide{"Guide", {bone("Layer_sparkle", {"guide_sparkle.png"})}, {}};
@@ -172,34 +176,39 @@ File selectFile()
 {
     File f{"Ani/Select/Select.ExportJson", {"Ani/Select/Select.plist"}, {}};
     std::vector<std::string> roles;
-    for (int i = 0; i < 6; ++i)
-        roles.push_back("select_role_" + std::to_string(i) + ".png");
-    Armature sel{"SelectRole", {bone("Layer_ring", {"select_ring.png"}, 0, 0, 0), bone("Layer_arrows", roles, 0, 0, 1)}, {}};
+    for (int i = 0; i < 6; ++i) roles.push_back("select_role_" + std::to_string(i) + ".png");
+    Armature sel{"SelectRole",
+                 {bone("Layer_ring", {"select_ring.png"}, 0, 0, 0), bone("Layer_arrows", roles, 0, 0, 1)},
+                 {}};
     Movement m = movement("Ani_select", 50, false);
-    m.bones["Layer_arrows"] = {grow(0, 1), grow(15, 1.3), grow(35, 1.2), Key{50, 0, 40, 0, 1.5, 1.5, 0, -2, true}};
-    m.bones["Layer_ring"] = {Key{0, 0, 0, 0, 0.5, 0.5, 255, -2, true}, Key{50, 0, 0, 180, 1.6, 1.6, 0, -2, true}};
+    m.bones["Layer_arrows"] = {grow(0, 1), grow(15, 1.3), grow(35, 1.2),
+                               Key{50, 0, 40, 0, 1.5, 1.5, 0, -2, true}};
+    m.bones["Layer_ring"] = {Key{0, 0, 0, 0, 0.5, 0.5, 255, -2, true},
+                             Key{50, 0, 0, 180, 1.6, 1.6, 0, -2, true}};
     sel.movements = {m};
     Armature unlock{"UnlockRole",
                     {bone("Layer4", roles, 0, 0, 0), bone("Layer_arrows", roles, 0, 0, 1),
                      bone("Layer_lock", {"unlock_lock.png"}, 0, 0, 2)},
                     {}};
     Movement u = movement("Ani_jiesuorenwu", 70, false);
-    u.bones["Layer_lock"] = {grow(0, 1), turn(10, -15), turn(20, 15), Key{40, 0, 80, 0, 1.4, 1.4, 0, -2, true}};
+    u.bones["Layer_lock"] = {grow(0, 1), turn(10, -15), turn(20, 15),
+                             Key{40, 0, 80, 0, 1.4, 1.4, 0, -2, true}};
     u.bones["Layer_arrows"] = {fade(0, 0), fade(30, 0), grow(50, 1.2), grow(70, 1)};
     u.bones["Layer4"] = {Key{0, 0, 0, 0, 1, 1, 120, -2, true}, Key{70, 0, 0, 0, 1.6, 1.6, 0, -2, true}};
     unlock.movements = {u};
-    struct Scenery
-    {
+    struct Scenery {
         const char* armature;
         const char* movement;
         const char* frame;
         int duration;
     };
-    const Scenery scenery[] = {{"Sun", "Ani_sun", "sun.png", 240},           {"Cloud", "Ani_cloud", "cloud.png", 240},
-                               {"Balloon", "Ani_balloon", "balloon.png", 120}, {"Butterfly", "Ani_butterfly", "butterfly.png", 60},
-                               {"Flower", "Ani_flower", "flower.png", 90},     {"Bunny", "Ani_bunny", "bunny.png", 60}};
-    for (const Scenery& s : scenery)
-    {
+    const Scenery scenery[] = {{"Sun", "Ani_sun", "sun.png", 240},
+                               {"Cloud", "Ani_cloud", "cloud.png", 240},
+                               {"Balloon", "Ani_balloon", "balloon.png", 120},
+                               {"Butterfly", "Ani_butterfly", "butterfly.png", 60},
+                               {"Flower", "Ani_flower", "flower.png", 90},
+                               {"Bunny", "Ani_bunny", "bunny.png", 60}};
+    for (const Scenery& s : scenery) {
         Armature a{s.armature, {bone("Layer_1", {s.frame})}, {}};
         Movement sm = movement(s.movement, s.duration, true);
         std::string name = s.armature;
@@ -233,27 +242,36 @@ File gameFile()
     Movement s = movement("Ani_shake", 30, true);
     s.bones["Layer_phone"] = {turn(0, -15), turn(8, 15), turn(15, -15), turn(23, 15), turn(30, -15)};
     shake.movements = {s};
-    Armature timer{"Timer", {bone("Layer_clock", {"timer_clock.png"}), bone("Layer_hand", {"timer_hand.png"}, 0, -10, 1)}, {}};
+    Armature timer{
+        "Timer",
+        {bone("Layer_clock", {"timer_clock.png"}), bone("Layer_hand", {"timer_hand.png"}, 0, -10, 1)},
+        {}};
     // Three seconds of ticking, then the alarm ("time") rings and the clock shakes.
     Movement t = movement("Ani_time", 210, false);
     t.bones["Layer_hand"] = {turn(0, 0), turn(180, 360), turn(210, 360)};
-    t.bones["Layer_clock"] = {turn(0, 0), turn(180, 0), turn(186, -12), turn(192, 12), turn(198, -12), turn(204, 12),
-                              turn(210, 0)};
+    t.bones["Layer_clock"] = {turn(0, 0),     turn(180, 0),  turn(186, -12), turn(192, 12),
+                              turn(198, -12), turn(204, 12), turn(210, 0)};
     t.events = {{180, "time", "Layer_clock"}};
     timer.movements = {t};
     Armature cold{"Cold", {}, {}};
     for (int i = 0; i < 5; ++i)
-        cold.bones.push_back(bone("Layer_snow" + std::to_string(i), {"snowflake.png"}, -180 + i * 90.0, 280 - (i % 2) * 60.0, i));
+        cold.bones.push_back(bone("Layer_snow" + std::to_string(i), {"snowflake.png"}, -180 + i * 90.0,
+                                  280 - (i % 2) * 60.0, i));
     cold.bones.push_back(bone("Layer_breath", {"cold_breath.png"}, 80, 100, 6));
     Movement c = movement("Ani_leng", 90, true);
     for (int i = 0; i < 5; ++i)
-        c.bones["Layer_snow" + std::to_string(i)] = {Key{0, 0, 0, 0, 1, 1, 255, -2, true},
-                                                     Key{90, 10.0 * (i % 2 ? 1 : -1), -160, 180, 1, 1, 60, -2, true}};
+        c.bones["Layer_snow" + std::to_string(i)] = {
+            Key{0, 0, 0, 0, 1, 1, 255, -2, true},
+            Key{90, 10.0 * (i % 2 ? 1 : -1), -160, 180, 1, 1, 60, -2, true}};
     c.bones["Layer_breath"] = {fade(0, 0), Key{45, 20, 10, 0, 1.2, 1.2, 255, -2, true}, fade(90, 0)};
     cold.movements = {c};
-    Armature box{"PropBox", {bone("Layer_box", {"propbox_base.png"}, 0, 0, 0), bone("Layer_lid", {"propbox_lid.png"}, 0, 50, 1)}, {}};
+    Armature box{
+        "PropBox",
+        {bone("Layer_box", {"propbox_base.png"}, 0, 0, 0), bone("Layer_lid", {"propbox_lid.png"}, 0, 50, 1)},
+        {}};
     Movement open = movement("Ani_prop_open", 30, false);
-    open.bones["Layer_lid"] = {turn(0, 0), Key{20, -30, 40, -50, 1, 1, 255, -2, true}, Key{30, -30, 40, -50, 1, 1, 255, -2, true}};
+    open.bones["Layer_lid"] = {turn(0, 0), Key{20, -30, 40, -50, 1, 1, 255, -2, true},
+                               Key{30, -30, 40, -50, 1, 1, 255, -2, true}};
     open.bones["Layer_box"] = {grow(0, 1), grow(10, 1.08, 0.92), grow(30, 1)};
     Movement close = movement("Ani_prop_close", 25, false);
     close.bones["Layer_lid"] = {Key{0, -30, 40, -50, 1, 1, 255, -2, true}, turn(20, 0), turn(25, 0)};
@@ -261,7 +279,8 @@ File gameFile()
     box.movements = {open, close};
     Armature fracture{"Fracture", {bone("Layer_crack", {"fracture_crack.png"})}, {}};
     Movement fr = movement("Ani_fracture", 40, true);
-    fr.bones["Layer_crack"] = {Key{0, 0, 0, 0, 1, 1, 255, -2, true}, Key{20, 0, 0, 0, 1.2, 1.2, 140, -2, true},
+    fr.bones["Layer_crack"] = {Key{0, 0, 0, 0, 1, 1, 255, -2, true},
+                               Key{20, 0, 0, 0, 1.2, 1.2, 140, -2, true},
                                Key{40, 0, 0, 0, 1, 1, 255, -2, true}};
     fracture.movements = {fr};
     f.armatures = {shake, timer, cold, box, fracture};
@@ -273,18 +292,23 @@ File rewardFile()
     File f{"Ani/Reward/Reward.ExportJson", {"Ani/Reward/Reward.plist"}, {}};
     Armature cheer{"Cheer", {}, {}};
     for (int i = 0; i < 6; ++i)
-        cheer.bones.push_back(bone("Layer_" + std::to_string(i), {i % 2 ? "cheer_heart.png" : "cheer_star.png"},
-                                   (i % 3 - 1) * 220.0, 300 - (i / 3) * 560.0, i));
+        cheer.bones.push_back(bone("Layer_" + std::to_string(i),
+                                   {i % 2 ? "cheer_heart.png" : "cheer_star.png"}, (i % 3 - 1) * 220.0,
+                                   300 - (i / 3) * 560.0, i));
     Movement c = movement("Ani_cheer", 60, true);
     for (int i = 0; i < 6; ++i)
-        c.bones["Layer_" + std::to_string(i)] = {Key{0, 0, 0, -15, 1, 1, 255, -2, true}, Key{30, 0, 20, 15, 1.3, 1.3, 255, -2, true},
+        c.bones["Layer_" + std::to_string(i)] = {Key{0, 0, 0, -15, 1, 1, 255, -2, true},
+                                                 Key{30, 0, 20, 15, 1.3, 1.3, 255, -2, true},
                                                  Key{60, 0, 0, -15, 1, 1, 255, -2, true}};
     cheer.movements = {c};
-    Armature chest{"Chest", {bone("Layer_chest", {"chest_shut.png", "chest_full.png", "chest_empty.png"})}, {}};
+    Armature chest{
+        "Chest", {bone("Layer_chest", {"chest_shut.png", "chest_full.png", "chest_empty.png"})}, {}};
     Movement full = movement("Ani_baoxiang_dakai_youbao", 60, false);
-    full.bones["Layer_chest"] = {show(turn(0, 0), 0), turn(10, -10), turn(20, 10), show(grow(30, 1.2), 1), grow(60, 1.3)};
+    full.bones["Layer_chest"] = {show(turn(0, 0), 0), turn(10, -10), turn(20, 10), show(grow(30, 1.2), 1),
+                                 grow(60, 1.3)};
     Movement empty = movement("Ani_baoxiang_dakai_meibao", 60, false);
-    empty.bones["Layer_chest"] = {show(turn(0, 0), 0), turn(10, -10), turn(20, 10), show(grow(30, 1.1), 2), grow(60, 1)};
+    empty.bones["Layer_chest"] = {show(turn(0, 0), 0), turn(10, -10), turn(20, 10), show(grow(30, 1.1), 2),
+                                  grow(60, 1)};
     chest.movements = {full, empty};
     Armature congrats{"Congrats", {bone("Layer_rays", {"congrats_rays.png"})}, {}};
     Movement g = movement("Ani_congrats", 120, true);
@@ -306,7 +330,8 @@ File roleFile(const PatientDesign& p)
     Bone armR = bone("Layer_arm_right", {pre + "arm.png"}, 146, 22, 2);
     armR.rotation = 40;
     Armature a{n,
-               {bone("Layer_leg_left", {pre + "leg.png"}, -50, -270, 0), bone("Layer_leg_right", {pre + "leg.png"}, 50, -270, 0),
+               {bone("Layer_leg_left", {pre + "leg.png"}, -50, -270, 0),
+                bone("Layer_leg_right", {pre + "leg.png"}, 50, -270, 0),
                 bone("Layer_body", {pre + "body.png"}, 0, -100, 1), armL, armR,
                 bone("Layer_head", {pre + "head.png"}, 0, 120, 3), bone("Layer_eye_left", {}, -38, 130, 4),
                 bone("Layer_eye_right", {}, 38, 130, 4),
@@ -314,7 +339,9 @@ File roleFile(const PatientDesign& p)
                 bone("Layer_eyecball_right", {pre + "pupil.png"}, 0, 0, 5, "Layer_eye_right"),
                 hiddenBone(bone("Layer_lid_left", {pre + "lid.png"}, -38, 130, 6)),
                 hiddenBone(bone("Layer_lid_right", {pre + "lid.png"}, 38, 130, 6)),
-                bone("Layer_mouth", {pre + "mouth_calm.png", pre + "mouth_happy.png", pre + "mouth_cold.png", pre + "mouth_worry.png"},
+                bone("Layer_mouth",
+                     {pre + "mouth_calm.png", pre + "mouth_happy.png", pre + "mouth_cold.png",
+                      pre + "mouth_worry.png"},
                      0, 70, 6)},
                {}};
     auto mouth = [](int display) {
@@ -326,21 +353,20 @@ File roleFile(const PatientDesign& p)
     normal.bones["Layer_head"] = bob(120, 3);
     normal.bones["Layer_mouth"] = mouth(0);
     Movement blink = movement(AnimationTable::roleExpression(1), 14, false);
-    for (const char* lid : {"Layer_lid_left", "Layer_lid_right"})
-    {
+    for (const char* lid : {"Layer_lid_left", "Layer_lid_right"}) {
         blink.bones[lid] = {show(at(0), 0), show(at(12), -1)};
         blink.bones[lid][0].tween = false;
     }
     blink.bones["Layer_mouth"] = mouth(0);
     Movement happy = movement(AnimationTable::roleExpression(2), 60, false);
-    happy.bones["Layer_head"] = {move(0, 0, 0), move(15, 0, 12), move(30, 0, 0), move(45, 0, 8), move(60, 0, 0)};
+    happy.bones["Layer_head"] = {move(0, 0, 0), move(15, 0, 12), move(30, 0, 0), move(45, 0, 8),
+                                 move(60, 0, 0)};
     happy.bones["Layer_arm_left"] = {turn(0, 0), turn(30, -20), turn(60, 0)};
     happy.bones["Layer_arm_right"] = {turn(0, 0), turn(30, 20), turn(60, 0)};
     happy.bones["Layer_mouth"] = mouth(1);
     Movement cold = movement(AnimationTable::roleExpression(3), 90, false);
     std::vector<Key> shiver;
-    for (int fr = 0; fr <= 90; fr += 6)
-        shiver.push_back(move(fr, (fr / 6) % 2 ? 3 : -3, 0));
+    for (int fr = 0; fr <= 90; fr += 6) shiver.push_back(move(fr, (fr / 6) % 2 ? 3 : -3, 0));
     cold.bones["Layer_body"] = shiver;
     cold.bones["Layer_head"] = shiver;
     cold.bones["Layer_mouth"] = mouth(2);
@@ -358,56 +384,55 @@ File roleFile(const PatientDesign& p)
 File toolsFile()
 {
     File f{"Ani/Tools/Tools.ExportJson", {"Ani/Tools/Tools.plist"}, {}};
-    for (const ToolDesign& t : ContentDesign::tools())
-    {
+    for (const ToolDesign& t : ContentDesign::tools()) {
         char name[16];
         std::snprintf(name, sizeof name, "Tool%02d", t.id);
         Armature a{name,
                    {bone("Layer_tool", {"anitool_" + t.key + ".png"}, 0, 0, 0),
-                    hiddenBone(bone("Layer_fx", {"fx_sparkle.png", "fx_drop.png", "fx_beam.png", "fx_zap.png",
-                                                 "fx_blood.png", "fx_wave.png"},
+                    hiddenBone(bone("Layer_fx",
+                                    {"fx_sparkle.png", "fx_drop.png", "fx_beam.png", "fx_zap.png",
+                                     "fx_blood.png", "fx_wave.png"},
                                     -38, -38, 1))},
                    {}};
         int fx = 0;
-        if (t.key == "syrup" || t.key == "spray" || t.key == "drip" || t.key == "potion" || t.key == "ointment")
+        if (t.key == "syrup" || t.key == "spray" || t.key == "drip" || t.key == "potion" ||
+            t.key == "ointment")
             fx = 1;
-        if (t.key == "laser")
-            fx = 2;
-        if (t.key == "defib" || t.key == "ecgpads")
-            fx = 3;
-        if (t.key == "plate" || t.key == "syringe")
-            fx = 4;
-        if (t.key == "scanner" || t.key == "scope" || t.key == "suction" || t.key == "stethoscope")
-            fx = 5;
+        if (t.key == "laser") fx = 2;
+        if (t.key == "defib" || t.key == "ecgpads") fx = 3;
+        if (t.key == "plate" || t.key == "syringe") fx = 4;
+        if (t.key == "scanner" || t.key == "scope" || t.key == "suction" || t.key == "stethoscope") fx = 5;
 
         Movement touch = movement("Ani_touch", 40, true);
         touch.bones["Layer_tool"] = {turn(0, -6), turn(20, 6), turn(40, -6)};
 
         Movement trigger = movement("Ani_trigger", t.triggerFrames, t.triggerLoops);
         if (t.triggerLoops)
-            trigger.bones["Layer_tool"] = {turn(0, -20), turn(t.triggerFrames / 4, 20), turn(t.triggerFrames / 2, -20),
-                                           turn(3 * t.triggerFrames / 4, 20), turn(t.triggerFrames, -20)};
+            trigger.bones["Layer_tool"] = {turn(0, -20), turn(t.triggerFrames / 4, 20),
+                                           turn(t.triggerFrames / 2, -20), turn(3 * t.triggerFrames / 4, 20),
+                                           turn(t.triggerFrames, -20)};
         else
-            trigger.bones["Layer_tool"] = {grow(0, 1), grow(t.triggerFrames / 2, 1.15), grow(t.triggerFrames, 1)};
-        trigger.bones["Layer_fx"] = {show(fade(0, 0), fx), fade(t.triggerFrames / 2, 255), show(fade(t.triggerFrames, 0), -1)};
+            trigger.bones["Layer_tool"] = {grow(0, 1), grow(t.triggerFrames / 2, 1.15),
+                                           grow(t.triggerFrames, 1)};
+        trigger.bones["Layer_fx"] = {show(fade(0, 0), fx), fade(t.triggerFrames / 2, 255),
+                                     show(fade(t.triggerFrames, 0), -1)};
 
         Movement hit = movement("Ani_hit", t.hitFrames, t.hitLoops);
         hit.bones["Layer_tool"] = {move(0, 0, 0), move(t.hitFrames / 4, -6, -6), move(t.hitFrames / 2, 0, 0),
                                    move(3 * t.hitFrames / 4, -6, -6), move(t.hitFrames, 0, 0)};
-        hit.bones["Layer_fx"] = {show(Key{0, 0, 0, 0, 0.6, 0.6, 255, -2, true}, fx),
-                                 Key{t.hitFrames / 2, -6, -6, 0, 1.3, 1.3, 255, -2, true},
-                                 show(Key{t.hitFrames, 0, 0, 0, 0.6, 0.6, 0, -2, true}, t.hitLoops ? -2 : -1)};
+        hit.bones["Layer_fx"] = {
+            show(Key{0, 0, 0, 0, 0.6, 0.6, 255, -2, true}, fx),
+            Key{t.hitFrames / 2, -6, -6, 0, 1.3, 1.3, 255, -2, true},
+            show(Key{t.hitFrames, 0, 0, 0, 0.6, 0.6, 0, -2, true}, t.hitLoops ? -2 : -1)};
         if (t.id == 0) // the thermometer beeps while it measures
             hit.events = {{5, "didi", "Layer_tool"}, {t.hitFrames - 10, "didi_stop", "Layer_tool"}};
         if (t.id == 4 || t.id == 13 || t.id == 20) // their looping sounds stop when the work is done
             hit.events = {{t.hitFrames - 2, "w_stop", "Layer_tool"}};
-        if (t.id == 13 || t.id == 20)
-            trigger.events = {{t.triggerFrames - 2, "w_stop", "Layer_tool"}};
+        if (t.id == 13 || t.id == 20) trigger.events = {{t.triggerFrames - 2, "w_stop", "Layer_tool"}};
         if (t.id == 22) // the needle pricks: the prick movement takes over and the blood drop falls
             trigger.events = {{40, "zhen_tip", "Layer_tool"}};
         a.movements = {touch, trigger, hit};
-        if (t.id == 22)
-        {
+        if (t.id == 22) {
             Movement prick = movement("Ani_zhen", 40, false);
             prick.bones["Layer_fx"] = {show(move(0, 0, 0), 4), move(30, 0, -30), show(move(40, 0, -30), -1)};
             prick.events = {{10, "zhuxue", "Layer_fx"}};
@@ -425,8 +450,9 @@ File hitMouseFile()
     Armature a{"HitMouseAni",
                {hiddenBone(bone("Layer_hammer", {"hm_hammer.png"}, 0, 40, 1)),
                 // Shown at rest, so a mouse's content size (its hit box) is the mouse picture's.
-                bone("Layer_mouse", {"hm_mouse_0.png", "hm_mouse_0_ko.png", "hm_mouse_1.png", "hm_mouse_1_ko.png",
-                                     "hm_mouse_2.png", "hm_mouse_2_ko.png"},
+                bone("Layer_mouse",
+                     {"hm_mouse_0.png", "hm_mouse_0_ko.png", "hm_mouse_1.png", "hm_mouse_1_ko.png",
+                      "hm_mouse_2.png", "hm_mouse_2_ko.png"},
                      0, 0, 0)},
                {}};
     Movement blow = movement("Ani_hammer_hit", 15, false);
@@ -438,8 +464,7 @@ File hitMouseFile()
     a.movements = {blow, wait};
     // Indices 2..7: run and knock-out for kinds 1, 2 and 0.
     const int kinds[3] = {1, 2, 0};
-    for (int kind : kinds)
-    {
+    for (int kind : kinds) {
         Movement run = movement("Ani_mouse" + std::to_string(kind) + "_run", 20, true);
         run.bones["Layer_mouse"] = {show(turn(0, -8), kind * 2), turn(10, 8), turn(20, -8)};
         run.bones["Layer_hammer"] = {show(at(0), -1)};
@@ -457,7 +482,8 @@ File findCatFile()
 {
     File f{"Minigames/FindCat/FindCatAni.json", {"Minigames/FindCat/FindCatAni.plist"}, {}};
     Armature a{"FindCatAni",
-               {hiddenBone(bone("Layer_cat", {"fc_cat.png"}, 0, 20, 0)), bone("Layer_box", {"fc_box.png", "fc_box_open.png"}, 0, 0, 1),
+               {hiddenBone(bone("Layer_cat", {"fc_cat.png"}, 0, 20, 0)),
+                bone("Layer_box", {"fc_box.png", "fc_box_open.png"}, 0, 0, 1),
                 hiddenBone(bone("Layer_cross", {"fc_cross.png"}, 0, 0, 2))},
                {}};
     auto seq = [](const char* name, int frames, bool loop) { return movement(name, frames, loop); };
@@ -489,36 +515,29 @@ JsonOut::Value keyJson(JsonOut& j, const Key& k)
 {
     JsonOut::Value o = j.object();
     j.set(o, "frame", k.frame);
-    if (k.x != 0)
-        j.set(o, "x", k.x);
-    if (k.y != 0)
-        j.set(o, "y", k.y);
-    if (k.rotation != 0)
-        j.set(o, "rotation", k.rotation);
-    if (k.scaleX != 1)
-        j.set(o, "scaleX", k.scaleX);
-    if (k.scaleY != 1)
-        j.set(o, "scaleY", k.scaleY);
-    if (k.opacity != 255)
-        j.set(o, "opacity", k.opacity);
-    if (k.display != -2)
-        j.set(o, "display", k.display);
-    if (!k.tween)
-        j.set(o, "tween", false);
+    if (k.x != 0) j.set(o, "x", k.x);
+    if (k.y != 0) j.set(o, "y", k.y);
+    if (k.rotation != 0) j.set(o, "rotation", k.rotation);
+    if (k.scaleX != 1) j.set(o, "scaleX", k.scaleX);
+    if (k.scaleY != 1) j.set(o, "scaleY", k.scaleY);
+    if (k.opacity != 255) j.set(o, "opacity", k.opacity);
+    if (k.display != -2) j.set(o, "display", k.display);
+    if (!k.tween) j.set(o, "tween", false);
     return o;
 }
 } // namespace
 
 ArmatureWriter::ArmatureWriter()
 {
-    files_.push_back({"Ani/LoadAnimation/LoadAnimation.ExportJson", {"Ani/LoadAnimation/LoadAnimation.plist"}, {loadAnimation()}});
+    files_.push_back({"Ani/LoadAnimation/LoadAnimation.ExportJson",
+                      {"Ani/LoadAnimation/LoadAnimation.plist"},
+                      {loadAnimation()}});
     files_.push_back(homeFile());
     files_.push_back(commonFile());
     files_.push_back(selectFile());
     files_.push_back(gameFile());
     files_.push_back(rewardFile());
-    for (const PatientDesign& p : ContentDesign::patients())
-        files_.push_back(roleFile(p));
+    for (const PatientDesign& p : ContentDesign::patients()) files_.push_back(roleFile(p));
     files_.push_back(toolsFile());
     files_.push_back(hitMouseFile());
     files_.push_back(findCatFile());
@@ -526,37 +545,29 @@ ArmatureWriter::ArmatureWriter()
 
 void ArmatureWriter::write(PackWriter& pack) const
 {
-    for (const File& f : files_)
-    {
+    for (const File& f : files_) {
         JsonOut j;
         j.set(j.root(), "version", 1);
         j.set(j.root(), "frameRate", 60);
         JsonOut::Value sheets = j.array();
-        for (const std::string& s : f.sheets)
-            j.push(sheets, j.str(s));
+        for (const std::string& s : f.sheets) j.push(sheets, j.str(s));
         j.set(j.root(), "sheets", std::move(sheets));
         JsonOut::Value arms = j.array();
-        for (const Armature& a : f.armatures)
-        {
+        for (const Armature& a : f.armatures) {
             JsonOut::Value ao = j.object();
             j.set(ao, "name", a.name);
             JsonOut::Value bones = j.array();
-            for (const Bone& b : a.bones)
-            {
+            for (const Bone& b : a.bones) {
                 JsonOut::Value bo = j.object();
                 j.set(bo, "name", b.name);
-                if (!b.parent.empty())
-                    j.set(bo, "parent", b.parent);
+                if (!b.parent.empty()) j.set(bo, "parent", b.parent);
                 j.set(bo, "x", b.x);
                 j.set(bo, "y", b.y);
-                if (b.rotation != 0)
-                    j.set(bo, "rotation", b.rotation);
+                if (b.rotation != 0) j.set(bo, "rotation", b.rotation);
                 j.set(bo, "z", b.z);
-                if (b.display != 0)
-                    j.set(bo, "display", b.display);
+                if (b.display != 0) j.set(bo, "display", b.display);
                 JsonOut::Value ds = j.array();
-                for (const Display& d : b.displays)
-                {
+                for (const Display& d : b.displays) {
                     JsonOut::Value dobj = j.object();
                     j.set(dobj, "name", d.frame);
                     j.push(ds, std::move(dobj));
@@ -566,26 +577,21 @@ void ArmatureWriter::write(PackWriter& pack) const
             }
             j.set(ao, "bones", std::move(bones));
             JsonOut::Value moves = j.array();
-            for (const Movement& m : a.movements)
-            {
+            for (const Movement& m : a.movements) {
                 JsonOut::Value mo = j.object();
                 j.set(mo, "name", m.name);
                 j.set(mo, "duration", m.duration);
                 j.set(mo, "loop", m.loop);
                 JsonOut::Value mb = j.object();
-                for (const auto& [boneName, keys] : m.bones)
-                {
+                for (const auto& [boneName, keys] : m.bones) {
                     JsonOut::Value ks = j.array();
-                    for (const Key& k : keys)
-                        j.push(ks, keyJson(j, k));
+                    for (const Key& k : keys) j.push(ks, keyJson(j, k));
                     j.set(mb, boneName.c_str(), std::move(ks));
                 }
                 j.set(mo, "bones", std::move(mb));
-                if (!m.events.empty())
-                {
+                if (!m.events.empty()) {
                     JsonOut::Value ev = j.array();
-                    for (const Event& e : m.events)
-                    {
+                    for (const Event& e : m.events) {
                         JsonOut::Value eo = j.object();
                         j.set(eo, "frame", e.frame);
                         j.set(eo, "name", e.name);
@@ -606,17 +612,15 @@ void ArmatureWriter::write(PackWriter& pack) const
 
 void ArmatureWriter::verifyAnimationTable(PackWriter& pack) const
 {
-    for (const AnimationRecord& r : AnimationTable::records())
-    {
+    for (const AnimationRecord& r : AnimationTable::records()) {
         bool found = false;
         for (const File& f : files_)
             if (f.path == r.filePath)
                 for (const Armature& a : f.armatures)
                     if (a.name == r.armature)
-                        for (const Movement& m : a.movements)
-                            found = found || m.name == r.movement;
+                        for (const Movement& m : a.movements) found = found || m.name == r.movement;
         if (!found)
-            pack.fail("animation " + std::to_string(r.id) + " names " + r.filePath + " / " + r.armature + " / " +
-                      r.movement + ", which is not generated");
+            pack.fail("animation " + std::to_string(r.id) + " names " + r.filePath + " / " + r.armature +
+                      " / " + r.movement + ", which is not generated");
     }
 }

@@ -8,17 +8,14 @@ class PackWriter;
 
 // Builds and writes the skeletal-animation exports (our compact JSON): the loading animation, the screen
 // animations, one armature per patient and per tool, and the two mini-game armatures.
-class ArmatureWriter
-{
+class ArmatureWriter {
 public:
-    struct Display
-    {
+    struct Display {
         std::string frame;
         double x = 0;
         double y = 0;
     };
-    struct Bone
-    {
+    struct Bone {
         std::string name;
         std::string parent;
         double x = 0;
@@ -28,8 +25,7 @@ public:
         int display = 0;
         std::vector<Display> displays;
     };
-    struct Key
-    {
+    struct Key {
         int frame = 0;
         double x = 0;
         double y = 0;
@@ -40,28 +36,24 @@ public:
         int display = -2; // -2: leave the shown display alone
         bool tween = true;
     };
-    struct Event
-    {
+    struct Event {
         int frame;
         std::string name;
         std::string bone;
     };
-    struct Movement
-    {
+    struct Movement {
         std::string name;
         int duration = 60;
         bool loop = false;
         std::map<std::string, std::vector<Key>> bones;
         std::vector<Event> events;
     };
-    struct Armature
-    {
+    struct Armature {
         std::string name;
         std::vector<Bone> bones;
         std::vector<Movement> movements;
     };
-    struct File
-    {
+    struct File {
         std::string path;
         std::vector<std::string> sheets;
         std::vector<Armature> armatures;

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 void setColour(cairo_t* cr, const Colour& c)
@@ -65,8 +64,7 @@ void Canvas::circle(double cx, double cy, double radius)
 
 void Canvas::ellipse(double cx, double cy, double rx, double ry)
 {
-    if (rx <= 0 || ry <= 0)
-        return;
+    if (rx <= 0 || ry <= 0) return;
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
     cairo_scale(cr_, rx, ry);
@@ -79,8 +77,7 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry)
 void Canvas::star(double cx, double cy, double outer, double inner, int points)
 {
     cairo_new_sub_path(cr_);
-    for (int i = 0; i < points * 2; ++i)
-    {
+    for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2 == 0) ? outer : inner;
         double a = -kPi / 2 + i * kPi / points;
         double x = cx + r * std::cos(a);
@@ -107,8 +104,7 @@ void Canvas::polygon(std::initializer_list<double> xy)
 {
     std::vector<double> v(xy);
     cairo_new_sub_path(cr_);
-    for (size_t i = 0; i + 1 < v.size(); i += 2)
-    {
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
         if (i == 0)
             cairo_move_to(cr_, v[i], v[i + 1]);
         else
@@ -176,14 +172,12 @@ void Canvas::line(double x0, double y0, double x1, double y1, const Colour& c, d
 void Canvas::label(const std::string& text, double cx, double cy, double size, const Colour& c,
                    double maxWidth, const Colour* outline)
 {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr_, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, text.c_str(), &ext);
-    if (maxWidth > 0 && ext.width > maxWidth)
-    {
+    if (maxWidth > 0 && ext.width > maxWidth) {
         size *= maxWidth / ext.width;
         cairo_set_font_size(cr_, size);
         cairo_text_extents(cr_, text.c_str(), &ext);
@@ -192,8 +186,7 @@ void Canvas::label(const std::string& text, double cx, double cy, double size, c
     double y = cy - ext.height / 2 - ext.y_bearing;
     cairo_move_to(cr_, x, y);
     cairo_text_path(cr_, text.c_str());
-    if (outline)
-    {
+    if (outline) {
         setColour(cr_, *outline);
         cairo_set_line_width(cr_, std::max(2.0, size / 7));
         cairo_stroke_preserve(cr_);
@@ -210,8 +203,7 @@ void Canvas::button(const Colour& faceColour, const std::string& text, double te
     // A light band on top makes the button look pressable.
     roundedRect(lw * 2.5, lw * 2.2, w_ - 5 * lw, (h_ - 4 * lw) * 0.42, std::min(w_, h_) * 0.25);
     fill(palette::white.withAlpha(0.35));
-    if (!text.empty())
-    {
+    if (!text.empty()) {
         double size = textSize > 0 ? textSize : h_ * 0.38;
         label(text, w_ / 2, h_ / 2, size, palette::white, w_ - 6 * lw, &palette::ink);
     }
@@ -224,8 +216,7 @@ void Canvas::panel(const Colour& faceColour, const std::string& title)
     shape(faceColour, lw);
     roundedRect(lw * 3, lw * 3, w_ - 6 * lw, h_ - 6 * lw, 28);
     fill(palette::white.withAlpha(0.55));
-    if (!title.empty())
-        label(title, w_ / 2, 44, 34, palette::ink, w_ - 80);
+    if (!title.empty()) label(title, w_ / 2, 44, 34, palette::ink, w_ - 80);
 }
 
 void Canvas::face(double cx, double cy, double radius, const Colour& skin, int mood)
@@ -234,8 +225,7 @@ void Canvas::face(double cx, double cy, double radius, const Colour& skin, int m
     shape(skin, std::max(2.0, radius / 14));
     double eyeY = cy - radius * 0.12;
     double eyeDx = radius * 0.36;
-    for (int side = -1; side <= 1; side += 2)
-    {
+    for (int side = -1; side <= 1; side += 2) {
         ellipse(cx + side * eyeDx, eyeY, radius * 0.16, radius * 0.2);
         fill(palette::white);
         circle(cx + side * eyeDx, eyeY + radius * 0.03, radius * 0.09);
@@ -250,8 +240,7 @@ void Canvas::face(double cx, double cy, double radius, const Colour& skin, int m
         cairo_arc(cr_, cx, my - radius * 0.12, mw, 0.15 * kPi, 0.85 * kPi);
     else if (mood == 2)
         cairo_arc(cr_, cx, my + radius * 0.22, mw * 0.8, 1.2 * kPi, 1.8 * kPi);
-    else
-    {
+    else {
         cairo_move_to(cr_, cx - mw * 0.6, my);
         cairo_line_to(cr_, cx + mw * 0.6, my);
     }

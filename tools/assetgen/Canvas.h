@@ -8,8 +8,7 @@
 // Drawing helpers over one Cairo context, in picture coordinates: origin at the top-left corner, y down
 // (as Cairo draws), size w x h. Every picture of the pack is drawn through these so they share one style:
 // soft fills, a dark rounded outline and bold labels.
-class Canvas
-{
+class Canvas {
 public:
     Canvas(cairo_t* cr, double width, double height);
 

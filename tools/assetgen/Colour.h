@@ -3,8 +3,7 @@
 #include <cstdint>
 
 // A drawing colour with components 0..1; the palette below keeps every picture of the pack in one family.
-struct Colour
-{
+struct Colour {
     double r = 0, g = 0, b = 0, a = 1;
 
     Colour withAlpha(double alpha) const { return {r, g, b, alpha}; }
@@ -17,9 +16,8 @@ struct Colour
     }
 };
 
-namespace palette
-{
-inline const Colour ink = Colour::rgb(61, 52, 82);        // outlines and text
+namespace palette {
+inline const Colour ink = Colour::rgb(61, 52, 82); // outlines and text
 inline const Colour white = Colour::rgb(255, 255, 255);
 inline const Colour cream = Colour::rgb(255, 248, 231);
 inline const Colour sky = Colour::rgb(140, 208, 245);

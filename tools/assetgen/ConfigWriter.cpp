@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 std::string num(double v)
 {
     char buf[32];
@@ -24,8 +23,7 @@ constexpr double kSnapOffset = 28;
 void writeItems(PackWriter& pack)
 {
     JsonOut j(rapidjson::kArrayType);
-    for (const ToolDesign& t : ContentDesign::tools())
-    {
+    for (const ToolDesign& t : ContentDesign::tools()) {
         JsonOut::Value o = j.object();
         j.set(o, "ID", t.id);
         j.set(o, "scene", -1);
@@ -37,8 +35,10 @@ void writeItems(PackWriter& pack)
         j.set(o, "Trigger", ConfigWriter::rect(0, 0, kTriggerSize, kTriggerSize));
         j.set(o, "MoveRange", ConfigWriter::rect(20, 40, 600, 860));
         j.set(o, "SoundID", ConfigWriter::list({t.sounds[0], t.sounds[1], t.sounds[2]}));
-        j.set(o, "AniID", ConfigWriter::list({ContentDesign::toolAnimation(t.id, 0), ContentDesign::toolAnimation(t.id, 1),
-                                              ContentDesign::toolAnimation(t.id, 2), 0}));
+        j.set(
+            o, "AniID",
+            ConfigWriter::list({ContentDesign::toolAnimation(t.id, 0), ContentDesign::toolAnimation(t.id, 1),
+                                ContentDesign::toolAnimation(t.id, 2), 0}));
         j.set(o, "ConfigPos", ConfigWriter::point(kSnapOffset, kSnapOffset));
         j.set(o, "ProcessId", t.processId);
         j.set(o, "RoleAniType", t.roleAniType);
@@ -51,12 +51,10 @@ void writeItems(PackWriter& pack)
 
 void writeMonsters(PackWriter& pack)
 {
-    for (const PatientDesign& p : ContentDesign::patients())
-    {
+    for (const PatientDesign& p : ContentDesign::patients()) {
         JsonOut j(rapidjson::kArrayType);
         int counts[23] = {};
-        for (const AilmentDesign& a : p.ailments)
-        {
+        for (const AilmentDesign& a : p.ailments) {
             JsonOut::Value o = j.object();
             j.set(o, "SceneID", -1);
             j.set(o, "Type", a.slot);
@@ -78,12 +76,10 @@ void writeMonsters(PackWriter& pack)
 void writeRoles(PackWriter& pack)
 {
     JsonOut j(rapidjson::kArrayType);
-    for (const PatientDesign& p : ContentDesign::patients())
-    {
+    for (const PatientDesign& p : ContentDesign::patients()) {
         JsonOut::Value o = j.object();
         std::vector<int> anis;
-        for (int e = 0; e < 5; ++e)
-            anis.push_back(ContentDesign::roleAnimation(p.id, e));
+        for (int e = 0; e < 5; ++e) anis.push_back(ContentDesign::roleAnimation(p.id, e));
         std::vector<int> tools(p.tools.begin(), p.tools.end());
         j.set(o, "ID", p.id);
         j.set(o, "Lock", p.id == 0 ? 0 : 1);
@@ -109,8 +105,7 @@ void writeRoles(PackWriter& pack)
 void writeAnimations(PackWriter& pack)
 {
     JsonOut j(rapidjson::kArrayType);
-    for (const AnimationRecord& r : AnimationTable::records())
-    {
+    for (const AnimationRecord& r : AnimationTable::records()) {
         JsonOut::Value o = j.object();
         j.set(o, "ID", r.id);
         j.set(o, "FilePath", r.filePath);
@@ -124,8 +119,7 @@ void writeAnimations(PackWriter& pack)
 void writeGather(PackWriter& pack, const std::vector<std::string>& sheets)
 {
     JsonOut j(rapidjson::kArrayType);
-    for (const std::string& s : sheets)
-    {
+    for (const std::string& s : sheets) {
         JsonOut::Value o = j.object();
         j.set(o, "File", s);
         j.push(j.root(), std::move(o));
@@ -164,8 +158,7 @@ std::string ConfigWriter::rect(double x, double y, double w, double h)
 std::string ConfigWriter::list(const std::vector<int>& values)
 {
     std::string s = "{";
-    for (size_t i = 0; i < values.size(); ++i)
-        s += (i ? "," : "") + std::to_string(values[i]);
+    for (size_t i = 0; i < values.size(); ++i) s += (i ? "," : "") + std::to_string(values[i]);
     return s + "}";
 }
 

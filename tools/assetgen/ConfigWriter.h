@@ -7,8 +7,7 @@ class PackWriter;
 
 // Writes the configuration files under "Config/": tools, ailments per patient, patients, animations,
 // the preload list and the message texts (and the unread "text.json").
-class ConfigWriter
-{
+class ConfigWriter {
 public:
     // gatherSheets: the sprite sheets the loading screen loads, in loading order.
     static void write(PackWriter& pack, const std::vector<std::string>& gatherSheets);

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-namespace
-{
+namespace {
 using namespace palette;
 
 std::vector<ToolDesign> makeTools()
@@ -34,8 +33,8 @@ std::vector<ToolDesign> makeTools()
         {21, "defib", "Zap!", "Wake the heart up", red, {-1, 13, -1}, 2, 4},
         {22, "plate", "Blood test", "Prick the finger", white, {-1, -1, 16}, 3, 4},
     };
-    t[13].isLock = true;  // opened by winning a mini-game
-    t[1].isVideo = true;  // opened by a rewarded video (or a mini-game where no video can play)
+    t[13].isLock = true; // opened by winning a mini-game
+    t[1].isVideo = true; // opened by a rewarded video (or a mini-game where no video can play)
     t[1].triggerLoops = true;
     t[15].hitLoops = true;
     t[0].hitFrames = 120;
@@ -84,16 +83,36 @@ AilmentDesign layer(AilmentDesign a, int z)
 }
 
 // Spots shared by every patient's standard tools.
-AilmentDesign fever(int s) { return at(s, "m_fever.png", 0, 195); }
-AilmentDesign mouthPill(int s) { return done(hidden(at(s, "m_mouth.png", 0, 72)), -1); }
-AilmentDesign throat(int s) { return at(s, "m_throat.png", 0, 25); }
-AilmentDesign plateFinger() { return at(ContentDesign::kPlateSlot, "m_finger.png", 182, 84); }
+AilmentDesign fever(int s)
+{
+    return at(s, "m_fever.png", 0, 195);
+}
+AilmentDesign mouthPill(int s)
+{
+    return done(hidden(at(s, "m_mouth.png", 0, 72)), -1);
+}
+AilmentDesign throat(int s)
+{
+    return at(s, "m_throat.png", 0, 25);
+}
+AilmentDesign plateFinger()
+{
+    return at(ContentDesign::kPlateSlot, "m_finger.png", 182, 84);
+}
 
 std::vector<PatientDesign> makePatients()
 {
     std::vector<PatientDesign> p(6);
-    p[0] = {0, "boy", "Tom", "Tom fell off his bike!", Colour::rgb(255, 214, 180), brown, blue, 0,
-            {0, 4, 3, 8, 7, 13, 6, 12, 9, 2, 10, 11}, {}};
+    p[0] = {0,
+            "boy",
+            "Tom",
+            "Tom fell off his bike!",
+            Colour::rgb(255, 214, 180),
+            brown,
+            blue,
+            0,
+            {0, 4, 3, 8, 7, 13, 6, 12, 9, 2, 10, 11},
+            {}};
     p[0].ailments = {fever(0),
                      turned(at(1, "m_scratch.png", 60, -100), 20),
                      turned(at(1, "m_scratch.png", -60, -150), -15),
@@ -111,8 +130,16 @@ std::vector<PatientDesign> makePatients()
                      layer(at(11, "m_fracture.png", -146, 22), 4),
                      plateFinger()};
 
-    p[1] = {1, "girl", "Lily", "Lily has a tummy ache!", Colour::rgb(250, 222, 196), sun, pink, 1,
-            {12, 0, 1, 7, 8, 4, 6, 9, 2, 5, 14, 15}, {}};
+    p[1] = {1,
+            "girl",
+            "Lily",
+            "Lily has a tummy ache!",
+            Colour::rgb(250, 222, 196),
+            sun,
+            pink,
+            1,
+            {12, 0, 1, 7, 8, 4, 6, 9, 2, 5, 14, 15},
+            {}};
     p[1].ailments = {flagged(at(0, "wugou_cashang_03.png", -40, -180), 2),
                      fever(1),
                      throat(2),
@@ -129,8 +156,16 @@ std::vector<PatientDesign> makePatients()
                      hidden(at(11, "m_stone.png", -5, -172)),
                      plateFinger()};
 
-    p[2] = {2, "airline", "Captain Sam", "Sam swallowed a coin!", Colour::rgb(241, 194, 160), Colour::rgb(90, 70, 60),
-            navy, 2, {0, 3, 13, 12, 4, 8, 6, 1, 7, 9, 16, 17}, {}};
+    p[2] = {2,
+            "airline",
+            "Captain Sam",
+            "Sam swallowed a coin!",
+            Colour::rgb(241, 194, 160),
+            Colour::rgb(90, 70, 60),
+            navy,
+            2,
+            {0, 3, 13, 12, 4, 8, 6, 1, 7, 9, 16, 17},
+            {}};
     p[2].ailments = {fever(0),
                      turned(at(1, "m_splinter.png", -160, 55), 25),
                      turned(at(1, "m_splinter.png", -45, -290), -30),
@@ -148,8 +183,16 @@ std::vector<PatientDesign> makePatients()
                      at(11, "null", 0, 72),
                      plateFinger()};
 
-    p[3] = {3, "blackman", "Kofi", "Kofi burnt his arm!", Colour::rgb(141, 92, 62), Colour::rgb(40, 30, 30), grass, 3,
-            {4, 12, 8, 0, 3, 7, 6, 13, 2, 5, 19, 18}, {}};
+    p[3] = {3,
+            "blackman",
+            "Kofi",
+            "Kofi burnt his arm!",
+            Colour::rgb(141, 92, 62),
+            Colour::rgb(40, 30, 30),
+            grass,
+            3,
+            {4, 12, 8, 0, 3, 7, 6, 13, 2, 5, 19, 18},
+            {}};
     p[3].ailments = {turned(at(0, "m_scratch.png", -60, -150), 15),
                      turned(at(0, "m_scratch.png", 60, -30), -20),
                      flagged(at(1, "wugou_cashang_01.png", 40, -100), 0),
@@ -165,8 +208,16 @@ std::vector<PatientDesign> makePatients()
                      layer(at(11, "m_sore.png", 150, 25), 3),
                      plateFinger()};
 
-    p[4] = {4, "middleeast", "Omar", "Omar's heart is tired!", Colour::rgb(214, 165, 120), Colour::rgb(30, 30, 40),
-            orange, 4, {0, 12, 3, 8, 9, 4, 6, 5, 1, 7, 20, 21}, {}};
+    p[4] = {4,
+            "middleeast",
+            "Omar",
+            "Omar's heart is tired!",
+            Colour::rgb(214, 165, 120),
+            Colour::rgb(30, 30, 40),
+            orange,
+            4,
+            {0, 12, 3, 8, 9, 4, 6, 5, 1, 7, 20, 21},
+            {}};
     p[4].ailments = {fever(0),
                      flagged(at(1, "wugou_cashang_02.png", -30, -170), 1),
                      turned(at(2, "m_splinter.png", 160, 55), -15),
@@ -181,8 +232,16 @@ std::vector<PatientDesign> makePatients()
                      at(11, "m_heart.png", 40, -55),
                      plateFinger()};
 
-    p[5] = {5, "india", "Priya", "Priya caught the flu!", Colour::rgb(198, 140, 98), Colour::rgb(35, 25, 25), lilac, 5,
-            {0, 1, 12, 13, 4, 8, 6, 3, 7, 2, 5, 9}, {}};
+    p[5] = {5,
+            "india",
+            "Priya",
+            "Priya caught the flu!",
+            Colour::rgb(198, 140, 98),
+            Colour::rgb(35, 25, 25),
+            lilac,
+            5,
+            {0, 1, 12, 13, 4, 8, 6, 3, 7, 2, 5, 9},
+            {}};
     p[5].ailments = {fever(0),
                      throat(1),
                      flagged(at(2, "wugou_cashang_03.png", 40, -170), 2),
@@ -211,8 +270,7 @@ const std::vector<ToolDesign>& ContentDesign::tools()
 const ToolDesign& ContentDesign::tool(int id)
 {
     const std::vector<ToolDesign>& t = tools();
-    if (id < 0 || id >= static_cast<int>(t.size()))
-        throw std::out_of_range("tool id");
+    if (id < 0 || id >= static_cast<int>(t.size())) throw std::out_of_range("tool id");
     return t[static_cast<size_t>(id)];
 }
 

@@ -11,10 +11,8 @@
 
 using namespace palette;
 
-namespace
-{
-struct Emitter
-{
+namespace {
+struct Emitter {
     std::string path;
     std::string texture; // file name beside the plist
     int type = 0;        // 0 gravity, 1 radial
@@ -59,8 +57,7 @@ std::vector<Emitter> emitters()
         g.start = white.withAlpha(0.8);
         g.blendDst = 1;
     }
-    for (const char* p : {"Particles/paizhao.plist", "Particles/paizhao1.plist"})
-    {
+    for (const char* p : {"Particles/paizhao.plist", "Particles/paizhao1.plist"}) {
         Emitter& c = add(p, "particle_confetti.png");
         c.maxParticles = 80;
         c.angleVar = 60;
@@ -70,9 +67,9 @@ std::vector<Emitter> emitters()
         c.end = sun.withAlpha(0.2);
     }
     const Colour ribbon[3] = {pink, sky, mint};
-    for (int i = 0; i < 3; ++i)
-    {
-        Emitter& c = add("Particles/effect_caidai0" + std::to_string(i + 1) + ".plist", "particle_confetti.png");
+    for (int i = 0; i < 3; ++i) {
+        Emitter& c =
+            add("Particles/effect_caidai0" + std::to_string(i + 1) + ".plist", "particle_confetti.png");
         c.duration = 1.5;
         c.maxParticles = 70;
         c.angle = 270;
@@ -223,25 +220,25 @@ std::string plist(const Emitter& e)
         {"finishColorVarianceBlue", 0},
         {"finishColorVarianceAlpha", 0},
     };
-    std::map<std::string, int> ints = {{"emitterType", e.type},     {"maxParticles", e.maxParticles},
-                                       {"blendFuncSource", 770},     {"blendFuncDestination", e.blendDst},
+    std::map<std::string, int> ints = {{"emitterType", e.type},
+                                       {"maxParticles", e.maxParticles},
+                                       {"blendFuncSource", 770},
+                                       {"blendFuncDestination", e.blendDst},
                                        {"positionType", 0}};
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n";
     std::map<std::string, std::string> all;
-    for (const auto& [k, v] : reals)
-    {
+    for (const auto& [k, v] : reals) {
         char b[64];
         std::snprintf(b, sizeof b, "<real>%g</real>", v);
         all[k] = b;
     }
-    for (const auto& [k, v] : ints)
-        all[k] = "<integer>" + std::to_string(v) + "</integer>";
+    for (const auto& [k, v] : ints) all[k] = "<integer>" + std::to_string(v) + "</integer>";
     all["textureFileName"] = "<string>" + e.texture + "</string>";
-    for (const auto& [k, v] : all)
-        o << "    <key>" << k << "</key>\n    " << v << "\n";
+    for (const auto& [k, v] : all) o << "    <key>" << k << "</key>\n    " << v << "\n";
     o << "</dict>\n</plist>\n";
     return o.str();
 }
@@ -268,7 +265,8 @@ void main()
 )";
 
 // The drawing layer holds premultiplied strokes; the board blends (ONE, ONE_MINUS_SRC_ALPHA).
-const char* const kColour = R"(// Colour mode: the strokes of the drawing layer over whatever lies below the board; the native
+const char* const kColour =
+    R"(// Colour mode: the strokes of the drawing layer over whatever lies below the board; the native
 // picture (black on the drawing screen) only shows where its alpha says so and nothing is painted.
 precision mediump float;
 uniform sampler2D u_texture;
@@ -284,7 +282,8 @@ void main()
 }
 )";
 
-const char* const kPalette = R"(// Palette mode: the strokes take the colour of the native picture under them (a colouring page).
+const char* const kPalette =
+    R"(// Palette mode: the strokes take the colour of the native picture under them (a colouring page).
 precision mediump float;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
@@ -316,8 +315,7 @@ void main()
 }
 )";
 
-struct Region
-{
+struct Region {
     std::string name;
     int x, y, w, h;
 };
@@ -325,14 +323,16 @@ struct Region
 std::string atlasText(const std::string& page, int pw, int ph, const std::vector<Region>& regions)
 {
     std::ostringstream o;
-    o << "\n" << page << "\nsize: " << pw << "," << ph << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    o << "\n"
+      << page << "\nsize: " << pw << "," << ph << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     for (const Region& r : regions)
         o << r.name << "\n  rotate: false\n  xy: " << r.x << ", " << r.y << "\n  size: " << r.w << ", " << r.h
           << "\n  orig: " << r.w << ", " << r.h << "\n  offset: 0, 0\n  index: -1\n";
     return o.str();
 }
 
-const std::vector<Region> kGoodJob = {{"banner", 2, 2, 420, 150}, {"star", 426, 2, 80, 80}, {"heart", 426, 86, 70, 64}};
+const std::vector<Region> kGoodJob = {
+    {"banner", 2, 2, 420, 150}, {"star", 426, 2, 80, 80}, {"heart", 426, 86, 70, 64}};
 const std::vector<Region> kBubble = {{"bubble", 2, 2, 220, 140}};
 
 void writeGoodJob(PackWriter& pack)
@@ -347,8 +347,7 @@ void writeGoodJob(PackWriter& pack)
     auto bone = [&](const char* name, const char* parent, double x, double y) {
         JsonOut::Value b = j.object();
         j.set(b, "name", name);
-        if (parent)
-            j.set(b, "parent", parent);
+        if (parent) j.set(b, "parent", parent);
         j.set(b, "x", x);
         j.set(b, "y", y);
         j.push(bones, std::move(b));
@@ -370,8 +369,7 @@ void writeGoodJob(PackWriter& pack)
         JsonOut::Value att = j.object();
         JsonOut::Value reg = j.object();
         for (const Region& r : kGoodJob)
-            if (r.name == region)
-            {
+            if (r.name == region) {
                 j.set(reg, "width", r.w);
                 j.set(reg, "height", r.h);
             }
@@ -393,14 +391,12 @@ void writeGoodJob(PackWriter& pack)
 
     auto keys = [&](std::initializer_list<std::pair<double, std::pair<double, double>>> ks, bool angle) {
         JsonOut::Value a = j.array();
-        for (const auto& k : ks)
-        {
+        for (const auto& k : ks) {
             JsonOut::Value o = j.object();
             j.set(o, "time", k.first);
             if (angle)
                 j.set(o, "angle", k.second.first);
-            else
-            {
+            else {
                 j.set(o, "x", k.second.first);
                 j.set(o, "y", k.second.second);
             }
@@ -415,8 +411,7 @@ void writeGoodJob(PackWriter& pack)
         j.set(b, "scale", keys({{0, {0.2, 0.2}}, {0.4, {1.15, 1.15}}, {0.6, {1, 1}}, {2.0, {1, 1}}}, false));
         j.set(ab, "banner", std::move(b));
     }
-    for (const char* s : {"star1", "star2"})
-    {
+    for (const char* s : {"star1", "star2"}) {
         JsonOut::Value b = j.object();
         j.set(b, "rotate", keys({{0, {0, 0}}, {1.0, {180, 0}}, {2.0, {359, 0}}}, true));
         j.set(b, "translate", keys({{0, {0, -60}}, {0.6, {0, 0}}, {2.0, {0, 10}}}, false));
@@ -424,15 +419,15 @@ void writeGoodJob(PackWriter& pack)
     }
     {
         JsonOut::Value b = j.object();
-        j.set(b, "scale", keys({{0, {0, 0}}, {0.8, {0, 0}}, {1.1, {1.3, 1.3}}, {1.4, {1, 1}}, {2.0, {1, 1}}}, false));
+        j.set(b, "scale",
+              keys({{0, {0, 0}}, {0.8, {0, 0}}, {1.1, {1.3, 1.3}}, {1.4, {1, 1}}, {2.0, {1, 1}}}, false));
         j.set(ab, "heart", std::move(b));
     }
     j.set(anim, "bones", std::move(ab));
     JsonOut::Value ev = j.array();
     const std::pair<double, const char*> times[] = {
         {0.2, "effect_caidai01"}, {0.5, "effect_caidai02"}, {0.8, "effect_caidai03"}, {1.2, "effect_star2"}};
-    for (const auto& t : times)
-    {
+    for (const auto& t : times) {
         JsonOut::Value o = j.object();
         j.set(o, "time", t.first);
         j.set(o, "name", t.second);
@@ -521,12 +516,10 @@ void EffectsWriter::addPictures(PictureBook& book)
 
 void EffectsWriter::write(PackWriter& pack)
 {
-    for (const Emitter& e : emitters())
-        pack.writeText(e.path, plist(e));
+    for (const Emitter& e : emitters()) pack.writeText(e.path, plist(e));
     const std::pair<const char*, const char*> shaders[] = {
         {"Color", kColour}, {"ColorWithPalette", kPalette}, {"Stencil", kStencil}};
-    for (const auto& s : shaders)
-    {
+    for (const auto& s : shaders) {
         pack.writeText(std::string("Shaders/GraphicsBoard_") + s.first + ".vsh", kVertex);
         pack.writeText(std::string("Shaders/GraphicsBoard_") + s.first + ".fsh", s.second);
     }

@@ -9,8 +9,7 @@
 JsonOut::JsonOut(rapidjson::Type rootType)
 {
     doc_.SetObject();
-    if (rootType == rapidjson::kArrayType)
-        doc_.SetArray();
+    if (rootType == rapidjson::kArrayType) doc_.SetArray();
 }
 
 JsonOut::Value JsonOut::pair(double a, double b)
@@ -21,8 +20,7 @@ JsonOut::Value JsonOut::pair(double a, double b)
 JsonOut::Value JsonOut::numbers(std::initializer_list<double> values)
 {
     Value v(rapidjson::kArrayType);
-    for (double d : values)
-    {
+    for (double d : values) {
         if (std::floor(d) == d && std::fabs(d) < 1e9)
             v.PushBack(Value(static_cast<int>(d)), alloc());
         else

@@ -9,8 +9,7 @@ class PackWriter;
 
 // Small helpers for building RapidJSON documents and writing them pretty-printed (members keep the
 // order in which they were added, so the files read like hand-written ones and never change between runs).
-class JsonOut
-{
+class JsonOut {
 public:
     using Value = rapidjson::Value;
     using Allocator = rapidjson::Document::AllocatorType;
@@ -20,7 +19,10 @@ public:
     Value& root() { return doc_; }
     Allocator& alloc() { return doc_.GetAllocator(); }
 
-    Value str(const std::string& s) { return Value(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), alloc()); }
+    Value str(const std::string& s)
+    {
+        return Value(s.c_str(), static_cast<rapidjson::SizeType>(s.size()), alloc());
+    }
     Value object() { return Value(rapidjson::kObjectType); }
     Value array() { return Value(rapidjson::kArrayType); }
     Value pair(double a, double b);

@@ -5,8 +5,7 @@
 #include "PackWriter.h"
 #include "PictureBook.h"
 
-namespace
-{
+namespace {
 const int kDim[3] = {30, 26, 48};
 
 Widget root(bool modal)
@@ -16,12 +15,10 @@ Widget root(bool modal)
     w.name = "Panel_root";
     w.width = 640;
     w.height = 960;
-    if (modal)
-    {
+    if (modal) {
         // Pop-ups dim what is behind them and take the touches meant for it.
         w.touch = 1;
-        for (int i = 0; i < 3; ++i)
-            w.background[i] = kDim[i];
+        for (int i = 0; i < 3; ++i) w.background[i] = kDim[i];
         w.backgroundOpacity = 110;
     }
     return w;
@@ -39,61 +36,43 @@ JsonOut::Value toJson(JsonOut& j, const Widget& w)
 {
     JsonOut::Value o = j.object();
     j.set(o, "type", w.type);
-    if (!w.name.empty())
-        j.set(o, "name", w.name);
-    if (w.tag != -1)
-        j.set(o, "tag", w.tag);
+    if (!w.name.empty()) j.set(o, "name", w.name);
+    if (w.tag != -1) j.set(o, "tag", w.tag);
     j.set(o, "position", j.pair(w.x, w.y));
-    if (w.anchorSet)
-        j.set(o, "anchor", j.pair(w.anchorX, w.anchorY));
-    if (w.width > 0 || w.height > 0)
-        j.set(o, "size", j.pair(w.width, w.height));
-    if (w.scaleX != 1 || w.scaleY != 1)
-        j.set(o, "scale", j.pair(w.scaleX, w.scaleY));
-    if (!w.visible)
-        j.set(o, "visible", false);
-    if (w.opacity != 255)
-        j.set(o, "opacity", w.opacity);
-    if (w.touch != -1)
-        j.set(o, "touchEnabled", w.touch != 0);
-    if (w.zOrder != 0)
-        j.set(o, "zOrder", w.zOrder);
-    if (w.type == "ImageView" && !w.image.empty())
-        j.set(o, "image", picture(j, w.image, w.imageIsFile));
-    if (w.type == "Button" && !w.image.empty())
-        j.set(o, "normal", picture(j, w.image, w.imageIsFile));
-    if (w.type == "Layout" || w.type == "ListView")
-    {
-        if (!w.image.empty())
-            j.set(o, "backgroundImage", picture(j, w.image, w.imageIsFile));
-        if (w.background[0] >= 0)
-        {
-            j.set(o, "backgroundColor", j.numbers({double(w.background[0]), double(w.background[1]), double(w.background[2])}));
+    if (w.anchorSet) j.set(o, "anchor", j.pair(w.anchorX, w.anchorY));
+    if (w.width > 0 || w.height > 0) j.set(o, "size", j.pair(w.width, w.height));
+    if (w.scaleX != 1 || w.scaleY != 1) j.set(o, "scale", j.pair(w.scaleX, w.scaleY));
+    if (!w.visible) j.set(o, "visible", false);
+    if (w.opacity != 255) j.set(o, "opacity", w.opacity);
+    if (w.touch != -1) j.set(o, "touchEnabled", w.touch != 0);
+    if (w.zOrder != 0) j.set(o, "zOrder", w.zOrder);
+    if (w.type == "ImageView" && !w.image.empty()) j.set(o, "image", picture(j, w.image, w.imageIsFile));
+    if (w.type == "Button" && !w.image.empty()) j.set(o, "normal", picture(j, w.image, w.imageIsFile));
+    if (w.type == "Layout" || w.type == "ListView") {
+        if (!w.image.empty()) j.set(o, "backgroundImage", picture(j, w.image, w.imageIsFile));
+        if (w.background[0] >= 0) {
+            j.set(o, "backgroundColor",
+                  j.numbers({double(w.background[0]), double(w.background[1]), double(w.background[2])}));
             j.set(o, "backgroundOpacity", w.backgroundOpacity);
         }
     }
-    if (w.type == "Text")
-    {
+    if (w.type == "Text") {
         j.set(o, "text", w.text);
         j.set(o, "fontSize", w.fontSize);
         j.set(o, "textColor", j.numbers({double(w.colour[0]), double(w.colour[1]), double(w.colour[2])}));
         j.set(o, "hAlign", "center");
     }
-    if (w.type == "AtlasLabel")
-    {
+    if (w.type == "AtlasLabel") {
         j.set(o, "text", w.text);
         j.set(o, "charMap", picture(j, w.charMap, true));
         j.set(o, "itemWidth", w.itemWidth);
         j.set(o, "itemHeight", w.itemHeight);
         j.set(o, "startChar", "0");
     }
-    if (w.type == "ListView")
-        j.set(o, "itemMargin", 10);
-    if (!w.children.empty())
-    {
+    if (w.type == "ListView") j.set(o, "itemMargin", 10);
+    if (!w.children.empty()) {
         JsonOut::Value kids = j.array();
-        for (const Widget& c : w.children)
-            j.push(kids, toJson(j, c));
+        for (const Widget& c : w.children) j.push(kids, toJson(j, c));
         j.set(o, "children", std::move(kids));
     }
     return o;
@@ -174,7 +153,8 @@ Widget LayoutWriter::panel(const std::string& name, double x, double y, double w
     return w;
 }
 
-Widget LayoutWriter::text(const std::string& name, const std::string& value, double x, double y, double size) const
+Widget LayoutWriter::text(const std::string& name, const std::string& value, double x, double y,
+                          double size) const
 {
     Widget w = placed("Text", name, x, y);
     w.text = value;
@@ -196,19 +176,16 @@ void LayoutWriter::write(PackWriter& pack, const std::string& path, const Widget
 {
     // Every picture a layout names must be in the pack.
     std::vector<const Widget*> stack = {&rootWidget};
-    while (!stack.empty())
-    {
+    while (!stack.empty()) {
         const Widget* w = stack.back();
         stack.pop_back();
-        if (!w->image.empty())
-        {
-            bool known = w->imageIsFile ? (pictures_.hasFile(w->image) || pictures_.hasFile("Picture/" + w->image))
-                                        : pictures_.hasFrame(w->image);
-            if (!known)
-                pack.fail(path + ": widget " + w->name + " names the missing picture " + w->image);
+        if (!w->image.empty()) {
+            bool known = w->imageIsFile
+                             ? (pictures_.hasFile(w->image) || pictures_.hasFile("Picture/" + w->image))
+                             : pictures_.hasFrame(w->image);
+            if (!known) pack.fail(path + ": widget " + w->name + " names the missing picture " + w->image);
         }
-        for (const Widget& c : w->children)
-            stack.push_back(&c);
+        for (const Widget& c : w->children) stack.push_back(&c);
     }
     JsonOut j;
     j.set(j.root(), "version", 1);
@@ -230,10 +207,11 @@ void LayoutWriter::writeAll(PackWriter& pack)
     {
         Widget r = root(false);
         const double ox = 585, oy = 905;
-        for (auto [n, f] : {std::pair{"Button_home", "menu_home.png"}, {"Button_sound_off", "menu_sound_off.png"},
-                            {"Button_sound_on", "menu_sound_on.png"}, {"Button_more", "menu_more.png"},
-                            {"Button_camera", "menu_camera.png"}})
-        {
+        for (auto [n, f] : {std::pair{"Button_home", "menu_home.png"},
+                            {"Button_sound_off", "menu_sound_off.png"},
+                            {"Button_sound_on", "menu_sound_on.png"},
+                            {"Button_more", "menu_more.png"},
+                            {"Button_camera", "menu_camera.png"}}) {
             Widget b = button(n, f, ox, oy);
             b.opacity = 0;
             r.add(b);
@@ -286,10 +264,11 @@ void LayoutWriter::writeAll(PackWriter& pack)
         r.add(button("Button_return", "btn_back.png", 70, 890));
         const double xs[3] = {130, 320, 510};
         const double ys[2] = {590, 340};
-        for (int i = 0; i < 6; ++i)
-        {
-            Widget b = tagged(button("Button_" + std::to_string(i + 1), "level_open.png", xs[i % 3], ys[i / 3]), i);
-            b.add(tagged(touchable(image("Image_arrows", ContentDesign::rolePicture(i, "open"), 90, 120)), i));
+        for (int i = 0; i < 6; ++i) {
+            Widget b =
+                tagged(button("Button_" + std::to_string(i + 1), "level_open.png", xs[i % 3], ys[i / 3]), i);
+            b.add(
+                tagged(touchable(image("Image_arrows", ContentDesign::rolePicture(i, "open"), 90, 120)), i));
             r.add(b);
         }
         Widget dev = button("Button_dev", "dev_icon.png", 570, 890);
@@ -345,8 +324,7 @@ void LayoutWriter::writeAll(PackWriter& pack)
         r.add(z(hidden(image("Image_tips", ContentDesign::toolTips(ContentDesign::tool(0)), 440, 872)), 7));
         write(pack, "UI/UI_Game.json", r);
     }
-    struct Picker
-    {
+    struct Picker {
         const char* path;
         const char* panel;
         const char* frame;
@@ -357,13 +335,11 @@ void LayoutWriter::writeAll(PackWriter& pack)
                               {"UI/UI_Adorn.json", "Image_Adorn", "picker_adorn.png", true, 1},
                               {"UI/UI_Brush.json", "Image_bg", "picker_brush.png", false, 2},
                               {"UI/UI_Picture.json", "Image_bg", "picker_picture.png", false, 3}};
-    for (const Picker& pk : pickers)
-    {
+    for (const Picker& pk : pickers) {
         Widget r = root(true);
         Widget& p = r.add(image(pk.panel, pk.frame, 320, 480));
         p.add(button("Button_close", "btn_close.png", 555, 615));
-        for (int i = 0; i < 9; ++i)
-        {
+        for (int i = 0; i < 9; ++i) {
             std::string n = std::string(pk.zeroNames ? "Button_0" : "Button_") + std::to_string(i + 1);
             double x = 130 + (i % 3) * 170.0;
             double y = 470 - (i / 3) * 165.0;
@@ -372,8 +348,7 @@ void LayoutWriter::writeAll(PackWriter& pack)
             std::snprintf(num, sizeof num, "%02d", i + 1);
             if (pk.kind == 2)
                 b = button(n, "brush_dot_" + std::to_string(i + 1) + ".png", x, y);
-            else
-            {
+            else {
                 b = button(n, "choice_bg.png", x, y);
                 if (pk.kind == 0)
                     b.add(image("Image_item", std::string("chuangketie_") + num + ".png", 75, 75));
@@ -399,18 +374,17 @@ void LayoutWriter::writeAll(PackWriter& pack)
         Widget& bg = r.add(image("Image_bg", "xxb_bg.png", 320, 480));
         const double clotY[4] = {430, 330, 230, 130};
         const double spotY[4] = {230, 430, 130, 330};
-        for (int n = 1; n <= 4; ++n)
-        {
-            bg.add(z(hidden(image("Image_1" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png", 440,
-                                  spotY[n - 1])),
+        for (int n = 1; n <= 4; ++n) {
+            bg.add(z(hidden(image("Image_1" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png",
+                                  440, spotY[n - 1])),
                      1));
             // Clots sit on outlines of their spots so the player sees where each goes.
-            bg.add(z(touchable(image("Image_2" + std::to_string(n), "xxb_clot_" + std::to_string(n) + ".png", 140,
-                                     clotY[n - 1])),
+            bg.add(z(touchable(image("Image_2" + std::to_string(n), "xxb_clot_" + std::to_string(n) + ".png",
+                                     140, clotY[n - 1])),
                      2));
             // A faint outline under each spot (a negative z would hide it under the board's picture).
-            Widget hint = image("Image_hint" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png", 440,
-                                spotY[n - 1]);
+            Widget hint = image("Image_hint" + std::to_string(n), "xxb_spot_" + std::to_string(n) + ".png",
+                                440, spotY[n - 1]);
             hint.opacity = 100;
             bg.add(hint);
         }
@@ -462,7 +436,8 @@ void LayoutWriter::writeAll(PackWriter& pack)
         // The dots ride with the picture, which the screen centres on any window.
         Widget& loading = r.add(image("Image_Loading", "mini_loading.png", 320, 480));
         for (int i = 1; i <= 3; ++i)
-            loading.add(image("Image_Loading_Dot" + std::to_string(i), "mini_dot.png", 90 + (i - 1) * 70.0, -40));
+            loading.add(
+                image("Image_Loading_Dot" + std::to_string(i), "mini_dot.png", 90 + (i - 1) * 70.0, -40));
         write(pack, "Minigames/Mini_UI_Loading.json", r);
     }
     auto topBar = [this](const std::string& buttonName, const std::string& frame) {
@@ -481,7 +456,8 @@ void LayoutWriter::writeAll(PackWriter& pack)
         list.type = "ListView";
         Widget row = panel("Panel_Row", 0, 0, 640, 250);
         row.image = "mini_row.png";
-        const char* pics[3] = {"Minigames/HitMouse/mini_game_hitmouse.png", "Minigames/FindCat/mini_game_findcat.png",
+        const char* pics[3] = {"Minigames/HitMouse/mini_game_hitmouse.png",
+                               "Minigames/FindCat/mini_game_findcat.png",
                                "Minigames/Fishing/mini_game_fishingt.png"};
         for (int i = 0; i < 3; ++i)
             row.add(touchable(file("Item_" + std::to_string(i + 1), pics[i], 128 + i * 192.0, 125)));
@@ -540,13 +516,11 @@ void LayoutWriter::writeAll(PackWriter& pack)
         Widget top = panel("Panel_Top", 0, 860, 640, 100);
         top.add(anchored(image("Img_Bar_Bg", "bar_bg.png", 0, 0), 0, 0));
         top.add(button("Button_Pause", "btn_pause.png", 600, 50));
-        if (time)
-        {
+        if (time) {
             top.add(image("Image_clock", "clock_icon.png", 40, 50));
             top.add(atlas("Label_Time", "2:00", 120, 50));
         }
-        if (round)
-            top.add(atlas("Label_Round", "1", 120, 50));
+        if (round) top.add(atlas("Label_Round", "1", 120, 50));
         // Clear of the pause button, which sits against the right edge.
         top.add(image("Image_ticket", "ticket_icon.png", 240, 50));
         top.add(atlas("Label_Coin", "0", 300, 50));

@@ -7,8 +7,7 @@ class PackWriter;
 class PictureBook;
 
 // One widget of a layout file (our JSON widget tree). Positions are in the 640 x 960 design space.
-struct Widget
-{
+struct Widget {
     std::string type;
     std::string name;
     int tag = -1;
@@ -47,8 +46,7 @@ struct Widget
 
 // Writes every layout the screens load, each checked against the picture book so that no layout
 // names a picture the pack lacks.
-class LayoutWriter
-{
+class LayoutWriter {
 public:
     explicit LayoutWriter(const PictureBook& pictures) : pictures_(pictures) {}
 

@@ -16,8 +16,7 @@ bool PackWriter::prepareFile(const std::string& relative)
 {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(fullPath(relative)).parent_path(), ec);
-    if (ec)
-    {
+    if (ec) {
         fail("cannot create the folder of " + relative + ": " + ec.message());
         return false;
     }
@@ -26,18 +25,15 @@ bool PackWriter::prepareFile(const std::string& relative)
 
 bool PackWriter::writeBytes(const std::string& relative, const void* data, size_t size)
 {
-    if (!prepareFile(relative))
-        return false;
+    if (!prepareFile(relative)) return false;
     FILE* f = std::fopen(fullPath(relative).c_str(), "wb");
-    if (!f)
-    {
+    if (!f) {
         fail("cannot write " + relative);
         return false;
     }
     bool ok = std::fwrite(data, 1, size, f) == size;
     ok = (std::fclose(f) == 0) && ok;
-    if (!ok)
-    {
+    if (!ok) {
         fail("short write on " + relative);
         return false;
     }

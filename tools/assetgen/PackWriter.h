@@ -7,8 +7,7 @@
 
 // Writes files below the pack root, creating folders as needed, and remembers every path written so that
 // the generator can verify the pack against the manifest at the end. Safe to use from several threads.
-class PackWriter
-{
+class PackWriter {
 public:
     explicit PackWriter(std::string root);
 

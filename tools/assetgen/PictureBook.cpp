@@ -12,8 +12,7 @@
 
 using namespace palette;
 
-namespace
-{
+namespace {
 std::string two(int i)
 {
     char b[16]; // room for any int, so the compiler can see nothing is cut
@@ -57,7 +56,8 @@ Painter card(Colour col, std::string text, double size = 30)
 Painter glow(Colour col)
 {
     return [=](Canvas& c) {
-        c.radialGlow(c.width() / 2, c.height() / 2, std::min(c.width(), c.height()) / 2, col, col.withAlpha(0));
+        c.radialGlow(c.width() / 2, c.height() / 2, std::min(c.width(), c.height()) / 2, col,
+                     col.withAlpha(0));
     };
 }
 
@@ -66,8 +66,7 @@ Painter rays(int count, double halfWidth, Colour col)
 {
     return [=](Canvas& c) {
         const double r = c.width() / 2;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             c.save();
             c.translate(r, r);
             c.rotate(i * (360.0 / count));
@@ -78,9 +77,10 @@ Painter rays(int count, double halfWidth, Colour col)
     };
 }
 
-const Colour kBrushColours[9] = {Colour::rgb(115, 106, 236), Colour::rgb(232, 111, 237), Colour::rgb(236, 116, 108),
-                                 Colour::rgb(108, 236, 188), Colour::rgb(255, 169, 86),  Colour::rgb(255, 88, 138),
-                                 Colour::rgb(104, 241, 116), Colour::rgb(104, 186, 240), Colour::rgb(242, 255, 83)};
+const Colour kBrushColours[9] = {
+    Colour::rgb(115, 106, 236), Colour::rgb(232, 111, 237), Colour::rgb(236, 116, 108),
+    Colour::rgb(108, 236, 188), Colour::rgb(255, 169, 86),  Colour::rgb(255, 88, 138),
+    Colour::rgb(104, 241, 116), Colour::rgb(104, 186, 240), Colour::rgb(242, 255, 83)};
 
 void bodyPart(Canvas& c, const PatientDesign& p, const std::string& part)
 {
@@ -88,22 +88,17 @@ void bodyPart(Canvas& c, const PatientDesign& p, const std::string& part)
     double h = c.height();
     if (part == "head")
         Art::head(c, p, w / 2, h / 2, w * 0.42, -1);
-    else if (part == "body")
-    {
+    else if (part == "body") {
         c.roundedRect(6, 6, w - 12, h - 12, 60);
         c.shape(p.skin);
         c.circle(w / 2, h * 0.5, 4);
         c.fill(p.skin.darker(0.25));
-    }
-    else if (part == "arm")
-    {
+    } else if (part == "arm") {
         c.roundedRect(w * 0.2, h * 0.2, w * 0.6, h * 0.78, w * 0.3);
         c.shape(p.skin);
         c.circle(w / 2, h * 0.18, w * 0.36);
         c.shape(p.skin);
-    }
-    else if (part == "leg")
-    {
+    } else if (part == "leg") {
         c.roundedRect(w * 0.15, 4, w * 0.7, h * 0.8, w * 0.3);
         c.shape(p.skin);
         c.roundedRect(2, h * 0.76, w - 4, h * 0.22, h * 0.1);
@@ -125,11 +120,9 @@ PictureBook::PictureBook()
 SheetBuilder& PictureBook::sheet(const std::string& plistPath, bool preload)
 {
     for (auto& s : sheets_)
-        if (s->plistPath() == plistPath)
-            return *s;
+        if (s->plistPath() == plistPath) return *s;
     sheets_.push_back(std::make_unique<SheetBuilder>(plistPath));
-    if (preload)
-        preload_.push_back(plistPath);
+    if (preload) preload_.push_back(plistPath);
     return *sheets_.back();
 }
 
@@ -142,48 +135,41 @@ std::pair<int, int> PictureBook::size(const std::string& name) const
 {
     for (const auto& s : sheets_)
         for (const PictureSpec& f : s->frames())
-            if (f.name == name)
-                return {f.width, f.height};
+            if (f.name == name) return {f.width, f.height};
     for (const PictureSpec& f : loose_)
-        if (f.name == name || f.name == "Picture/" + name)
-            return {f.width, f.height};
+        if (f.name == name || f.name == "Picture/" + name) return {f.width, f.height};
     return {0, 0};
 }
 
 bool PictureBook::hasFrame(const std::string& name) const
 {
     for (const auto& s : sheets_)
-        if (s->contains(name))
-            return true;
+        if (s->contains(name)) return true;
     return false;
 }
 
 bool PictureBook::hasFile(const std::string& path) const
 {
     for (const PictureSpec& f : loose_)
-        if (f.name == path)
-            return true;
+        if (f.name == path) return true;
     return false;
 }
 
 std::vector<const SheetBuilder*> PictureBook::sheets() const
 {
     std::vector<const SheetBuilder*> out;
-    for (const auto& s : sheets_)
-        out.push_back(s.get());
+    for (const auto& s : sheets_) out.push_back(s.get());
     return out;
 }
 
 void PictureBook::write(PackWriter& pack, unsigned threads) const
 {
     std::vector<std::function<void()>> jobs;
-    for (const auto& s : sheets_)
-    {
+    for (const auto& s : sheets_) {
         const SheetBuilder* sb = s.get();
         jobs.push_back([&pack, sb] { sb->write(pack); });
     }
-    for (const PictureSpec& f : loose_)
-    {
+    for (const PictureSpec& f : loose_) {
         const PictureSpec* spec = &f;
         jobs.push_back([&pack, spec] { SheetBuilder::writePicture(pack, *spec); });
     }
@@ -191,11 +177,9 @@ void PictureBook::write(PackWriter& pack, unsigned threads) const
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < std::max(1u, threads); ++t)
         pool.emplace_back([&] {
-            for (size_t i = next++; i < jobs.size(); i = next++)
-                jobs[i]();
+            for (size_t i = next++; i < jobs.size(); i = next++) jobs[i]();
         });
-    for (std::thread& t : pool)
-        t.join();
+    for (std::thread& t : pool) t.join();
 }
 
 void PictureBook::buildInterface()
@@ -311,8 +295,7 @@ void PictureBook::buildInterface()
     home.add("btn_rate.png", 100, 100, round(sun, "star"));
     home.add("dev_icon.png", 100, 100, round(sun, "gift"));
     home.add("grass.png", 640, 150, [](Canvas& c) {
-        for (int i = 0; i < 32; ++i)
-        {
+        for (int i = 0; i < 32; ++i) {
             double x = i * 20.0 + 10;
             c.polygon({x - 14, 150, x, 40.0 + (i % 3) * 20, x + 14, 150});
             c.fill(grass.darker((i % 2) * 0.15));
@@ -336,8 +319,7 @@ void PictureBook::buildInterface()
     select.add("unlock_back.png", 560, 760, panel(sun, "A new friend!"));
     select.add("unlock_glow.png", 520, 520, rays(12, 30, white.withAlpha(0.5)));
     const char* unlockNames[] = {"boy", "girl", "airline", "blackman", "middleeast", "india"};
-    for (const PatientDesign& p : ContentDesign::patients())
-    {
+    for (const PatientDesign& p : ContentDesign::patients()) {
         select.add(ContentDesign::rolePicture(p.id, "open"), 140, 140,
                    [p](Canvas& c) { Art::portrait(c, p, true); });
         select.add(ContentDesign::rolePicture(p.id, "close"), 140, 140,
@@ -380,8 +362,7 @@ void PictureBook::buildTreatment()
         c.roundedRect(8, 8, 504, 384, 40);
         c.shape(sky.lighter(0.2), 6);
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 3; ++j)
-            {
+            for (int j = 0; j < 3; ++j) {
                 c.star(70 + i * 125.0, 80 + j * 110.0, 22, 10);
                 c.fill(white.withAlpha(0.8));
             }
@@ -397,8 +378,7 @@ void PictureBook::buildTreatment()
         c.circle(250, 200, 16);
         c.fill(bone.withAlpha(0.6));
         c.line(220, 330 - 15, 220, 330 + 215, bone, 14);
-        for (int i = 0; i < 5; ++i)
-            c.line(160, 350.0 + i * 30, 280, 350.0 + i * 30, bone, 8);
+        for (int i = 0; i < 5; ++i) c.line(160, 350.0 + i * 30, 280, 350.0 + i * 30, bone, 8);
         c.line(120, 340, 35, 250, bone, 12);
         c.line(320, 340, 405, 250, bone, 12);
         c.line(170, 545, 170, 660, bone, 12);
@@ -434,8 +414,7 @@ void PictureBook::buildTreatment()
         else
             c.roundedRect(8, 8, 64, 64, 12);
     };
-    for (int n = 1; n <= 4; ++n)
-    {
+    for (int n = 1; n <= 4; ++n) {
         Colour col = clotColours[n - 1];
         game.add("xxb_clot_" + std::to_string(n) + ".png", 80, 80, [col, n, clotOutline](Canvas& c) {
             clotOutline(c, n);
@@ -449,8 +428,7 @@ void PictureBook::buildTreatment()
     }
 
     SheetBuilder& tools = sheet("Picture/tools.plist", true);
-    for (const ToolDesign& t : ContentDesign::tools())
-    {
+    for (const ToolDesign& t : ContentDesign::tools()) {
         tools.add(ContentDesign::toolImage(t), 100, 100, [t](Canvas& c) { Art::tool(c, t); });
         tools.add(ContentDesign::toolTips(t), 320, 110, [t](Canvas& c) { Art::hint(c, t); });
     }
@@ -474,32 +452,28 @@ void PictureBook::buildTreatment()
     });
 
     SheetBuilder& spots = sheet("Picture/spots.plist", true);
-    const char* spotNames[] = {"m_fever.png",   "m_throat.png",  "m_mouth.png",       "m_scratch.png",  "m_splinter.png",
-                               "m_cut.png",     "m_rash.png",    "m_bump.png",        "m_vaccine.png",  "m_vein.png",
-                               "m_heartbeat.png", "m_heart.png", "m_xray_target.png", "m_fracture.png", "m_tummy.png",
-                               "m_stone.png",   "m_coin.png",    "m_button.png",      "m_burn.png",     "m_sore.png",
-                               "m_ecg_spot.png", "m_finger.png"};
-    for (const char* n : spotNames)
-    {
+    const char* spotNames[] = {"m_fever.png",       "m_throat.png",   "m_mouth.png",     "m_scratch.png",
+                               "m_splinter.png",    "m_cut.png",      "m_rash.png",      "m_bump.png",
+                               "m_vaccine.png",     "m_vein.png",     "m_heartbeat.png", "m_heart.png",
+                               "m_xray_target.png", "m_fracture.png", "m_tummy.png",     "m_stone.png",
+                               "m_coin.png",        "m_button.png",   "m_burn.png",      "m_sore.png",
+                               "m_ecg_spot.png",    "m_finger.png"};
+    for (const char* n : spotNames) {
         std::string name = n;
         int w = 72;
         int h = 72;
-        if (name == "m_rash.png" || name == "m_tummy.png" || name == "m_fever.png")
-            w = h = 100;
-        if (name == "m_burn.png" || name == "m_sore.png")
-            w = 90, h = 80;
+        if (name == "m_rash.png" || name == "m_tummy.png" || name == "m_fever.png") w = h = 100;
+        if (name == "m_burn.png" || name == "m_sore.png") w = 90, h = 80;
         spots.add(name, w, h, [name](Canvas& c) { Art::spot(c, name); });
     }
     spots.add("m_stomach.png", 150, 120, [](Canvas& c) { Art::spot(c, "m_stomach.png"); });
-    for (int k = 1; k <= 3; ++k)
-    {
+    for (int k = 1; k <= 3; ++k) {
         std::string a = "wugou_cashang_0" + std::to_string(k) + ".png";
         std::string b = "wugou_cashang_0" + std::to_string(k) + "_1.png";
         spots.add(a, 84, 72, [a](Canvas& c) { Art::spot(c, a); });
         spots.add(b, 84, 72, [b](Canvas& c) { Art::spot(c, b); });
     }
-    for (int k = 1; k <= 4; ++k)
-    {
+    for (int k = 1; k <= 4; ++k) {
         double alpha = 0.25 + 0.15 * k;
         spots.add("yaogaotumo0" + std::to_string(k) + ".png", 90, 90, [alpha, k](Canvas& c) {
             c.circle(45, 45, 20.0 + k * 5);
@@ -521,16 +495,14 @@ void PictureBook::buildTreatment()
 void PictureBook::buildPatients()
 {
     SheetBuilder& roles = sheet("Picture/roles.plist", true);
-    for (const PatientDesign& p : ContentDesign::patients())
-    {
+    for (const PatientDesign& p : ContentDesign::patients()) {
         roles.add(ContentDesign::rolePicture(p.id, "clothes"), 230, 330, [p](Canvas& c) {
             c.roundedRect(8, 6, 214, 200, 50);
             c.shape(p.shirt);
             c.roundedRect(20, 180, 190, 140, 20);
             c.shape(navy.lighter(0.2));
             c.line(115, 200, 115, 318, ink, 3);
-            for (int i = 0; i < 3; ++i)
-            {
+            for (int i = 0; i < 3; ++i) {
                 c.circle(115, 50.0 + i * 45, 6);
                 c.fill(white);
             }
@@ -539,8 +511,7 @@ void PictureBook::buildPatients()
             c.roundedRect(6, 6, 208, 98, 24);
             c.shape(p.shirt.lighter(0.35));
             c.line(110, 40, 110, 100, ink, 3);
-            for (int i = 0; i < 5; ++i)
-            {
+            for (int i = 0; i < 5; ++i) {
                 c.circle(30.0 + i * 40, 30, 5);
                 c.fill(white.withAlpha(0.8));
             }
@@ -567,10 +538,10 @@ void PictureBook::buildDecorations()
 {
     SheetBuilder& deco = sheet("Picture/deco.plist", true);
     const Colour bandColours[9] = {sun, pink, sky, mint, lilac, orange, coral, grass, blue};
-    for (int i = 0; i < 9; ++i)
-    {
+    for (int i = 0; i < 9; ++i) {
         Colour col = bandColours[i];
-        deco.add("chuangketie_" + two(i + 1) + ".png", 140, 64, [col, i](Canvas& c) { Art::bandAid(c, col, i); });
+        deco.add("chuangketie_" + two(i + 1) + ".png", 140, 64,
+                 [col, i](Canvas& c) { Art::bandAid(c, col, i); });
         deco.add("prop_adron_" + two(i + 1) + ".png", 110, 100, [i](Canvas& c) { Art::adornment(c, i); });
         Colour brush = kBrushColours[i];
         deco.add("brush_dot_" + std::to_string(i + 1) + ".png", 110, 110, [brush](Canvas& c) {
@@ -702,28 +673,26 @@ void PictureBook::buildMiniGames()
         c.fillPreserve(sun.withAlpha(0.35));
         c.stroke(orange, 4);
         // The four lanes of the board.
-        for (int i = 1; i < 4; ++i)
-            c.line(i * 120.0, 8, i * 120.0, 102, orange.withAlpha(0.6), 3);
+        for (int i = 1; i < 4; ++i) c.line(i * 120.0, 8, i * 120.0, 102, orange.withAlpha(0.6), 3);
         c.label("Tap here!", 240, 55, 34, orange.darker(0.2));
     });
 
     SheetBuilder& fc = sheet("Minigames/FindCat/FindCatAni.plist", false);
-    fc.add("fc_bg.png", 640, 960, background(pink.lighter(0.5), lilac.lighter(0.4), 0, "Find the cat!", 0.16));
+    fc.add("fc_bg.png", 640, 960,
+           background(pink.lighter(0.5), lilac.lighter(0.4), 0, "Find the cat!", 0.16));
 
     SheetBuilder& fs = sheet("Minigames/Fishing/Fishing.plist", false);
     fs.add("fs_sea.png", 640, 700, [](Canvas& c) {
         cairo_rectangle(c.context(), 0, 0, 640, 720);
         c.verticalGradient(sky.darker(0.05), navy, 0, 720);
-        for (int i = 0; i < 10; ++i)
-        {
+        for (int i = 0; i < 10; ++i) {
             c.ellipse(std::fmod(i * 173.0, 640), 700, 30, 60 + (i % 3) * 20);
             c.fill(grass.darker(0.3).withAlpha(0.7));
         }
     });
     fs.add("fs_sky.png", 640, 300, background(sky.lighter(0.4), sky, 0));
     const Colour fishColours[9] = {orange, sun, pink, grey, grey.darker(0.3), mint, grass, coral, blue};
-    for (int i = 0; i < 9; ++i)
-    {
+    for (int i = 0; i < 9; ++i) {
         int w = 90 + (i % 3) * 20 + (i == 8 ? 50 : 0);
         int h = 60 + (i % 2) * 10 + (i == 8 ? 30 : 0);
         Colour col = fishColours[i];
@@ -760,12 +729,10 @@ void PictureBook::buildMiniGames()
         cairo_rectangle(c.context(), 0, 0, 320, 480);
         c.fill(red.withAlpha(0.35));
     });
-    for (int i = 1; i <= 4; ++i)
-    {
+    for (int i = 1; i <= 4; ++i) {
         double t = i / 4.0;
-        fs.add("fish_ani_zengyi_" + two(i) + ".png", 60, 60, [t](Canvas& c) {
-            c.sparkle(30, 30, 12 + 14 * t, grass.lighter(0.3));
-        });
+        fs.add("fish_ani_zengyi_" + two(i) + ".png", 60, 60,
+               [t](Canvas& c) { c.sparkle(30, 30, 12 + 14 * t, grass.lighter(0.3)); });
         fs.add("fish_ani_jianyi_" + two(i) + ".png", 60, 60, [t](Canvas& c) {
             c.circle(30, 30, 8 + 14 * t);
             c.stroke(red, 4);
@@ -773,8 +740,7 @@ void PictureBook::buildMiniGames()
     }
 
     // Loose pictures of the mini-game area (paths in the code).
-    struct GamePics
-    {
+    struct GamePics {
         const char* folder;
         const char* list;
         const char* title;
@@ -790,8 +756,7 @@ void PictureBook::buildMiniGames()
         {"Minigames/Fishing/", "mini_game_fishingt.png", "ui_name_fishing.png", "mini_preview_fishing.png",
          "Fishing", sky},
     };
-    for (const GamePics& g : games)
-    {
+    for (const GamePics& g : games) {
         std::string name = g.name;
         Colour col = g.colour;
         loose(std::string(g.folder) + g.list, 170, 200, [name, col](Canvas& c) {
@@ -808,12 +773,10 @@ void PictureBook::buildMiniGames()
     }
     const char* counts[] = {"countdown_03.png", "countdown_02.png", "countdown_01.png", "countdown_go.png"};
     const char* countText[] = {"3", "2", "1", "GO!"};
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         std::string text = countText[i];
-        loose(std::string("Minigames/Common/") + counts[i], 160, 160, [text](Canvas& c) {
-            c.label(text, 80, 80, 110, sun, 150, &ink);
-        });
+        loose(std::string("Minigames/Common/") + counts[i], 160, 160,
+              [text](Canvas& c) { c.label(text, 80, 80, 110, sun, 150, &ink); });
     }
     loose("Minigames/Common/ui_minigame_floor_stars.png", 48, 48, [](Canvas& c) {
         c.star(24, 25, 21, 9);
@@ -825,8 +788,7 @@ void PictureBook::buildMiniGames()
         c.line(30, 30, 30, 14, ink, 3);
         c.line(30, 30, 42, 30, ink, 3);
     });
-    for (int i = 1; i <= 3; ++i)
-    {
+    for (int i = 1; i <= 3; ++i) {
         int secs = i == 1 ? 2 : i == 2 ? 5 : 10;
         loose("Minigames/Common/mouse_time_" + std::to_string(i) + ".png", 110, 50,
               card(coral.lighter(0.3), "-" + std::to_string(secs) + "s", 30));
@@ -863,7 +825,8 @@ void PictureBook::buildArmaturePictures()
         c.circle(14, 14, 11);
         c.shape(sun, 3);
     });
-    load.add("load_text.png", 260, 60, [](Canvas& c) { c.label("Loading...", 130, 30, 40, white, 250, &ink); });
+    load.add("load_text.png", 260, 60,
+             [](Canvas& c) { c.label("Loading...", 130, 30, 40, white, 250, &ink); });
 
     SheetBuilder& home = sheet("Ani/Home/Home.plist", false);
     home.add("car_body.png", 300, 150, [](Canvas& c) {
@@ -919,8 +882,7 @@ void PictureBook::buildArmaturePictures()
         Art::symbol(c, "lock", 45, 55, 60, ink);
     });
     sel.add("sun.png", 140, 140, [](Canvas& c) {
-        for (int i = 0; i < 12; ++i)
-        {
+        for (int i = 0; i < 12; ++i) {
             c.save();
             c.translate(70, 70);
             c.rotate(i * 30.0);
@@ -983,8 +945,7 @@ void PictureBook::buildArmaturePictures()
         c.fill(red);
     });
     game.add("snowflake.png", 50, 50, [](Canvas& c) {
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             c.save();
             c.translate(25, 25);
             c.rotate(i * 60.0);
@@ -1027,8 +988,7 @@ void PictureBook::buildArmaturePictures()
     reward.add("chest_empty.png", 200, 170, [](Canvas& c) { Art::chest(c, true, false); });
     reward.add("congrats_rays.png", 300, 300, rays(10, 22, sun.withAlpha(0.45)));
 
-    for (const PatientDesign& p : ContentDesign::patients())
-    {
+    for (const PatientDesign& p : ContentDesign::patients()) {
         std::string n = "Role" + std::to_string(p.id);
         SheetBuilder& role = sheet("Ani/" + n + "/" + n + ".plist", false);
         std::string prefix = "role" + std::to_string(p.id) + "_";
@@ -1048,31 +1008,22 @@ void PictureBook::buildArmaturePictures()
             c.line(4, 24, 36, 24, ink, 3);
         });
         const char* mouths[] = {"calm", "happy", "cold", "worry"};
-        for (int m = 0; m < 4; ++m)
-        {
+        for (int m = 0; m < 4; ++m) {
             int mood = m;
             role.add(prefix + "mouth_" + mouths[m] + ".png", 70, 40, [mood](Canvas& c) {
                 cairo_t* cr = c.context();
                 cairo_new_path(cr);
-                if (mood == 1)
-                {
+                if (mood == 1) {
                     cairo_arc(cr, 35, 8, 24, 0.15 * 3.14159, 0.85 * 3.14159);
                     cairo_close_path(cr);
                     c.shape(coral.darker(0.3), 3);
-                }
-                else if (mood == 2)
-                {
-                    for (int i = 0; i < 5; ++i)
-                        cairo_line_to(cr, 10 + i * 12.5, 20 + (i % 2 ? 6 : -6));
+                } else if (mood == 2) {
+                    for (int i = 0; i < 5; ++i) cairo_line_to(cr, 10 + i * 12.5, 20 + (i % 2 ? 6 : -6));
                     c.stroke(ink, 4);
-                }
-                else if (mood == 3)
-                {
+                } else if (mood == 3) {
                     c.ellipse(35, 22, 10, 12);
                     c.shape(coral.darker(0.3), 3);
-                }
-                else
-                {
+                } else {
                     cairo_arc(cr, 35, 4, 18, 0.25 * 3.14159, 0.75 * 3.14159);
                     c.stroke(ink, 4);
                 }
@@ -1107,8 +1058,7 @@ void PictureBook::buildArmaturePictures()
     tools.add("fx_wave.png", 80, 40, [](Canvas& c) {
         cairo_t* cr = c.context();
         cairo_move_to(cr, 4, 20);
-        for (int i = 0; i < 4; ++i)
-            cairo_curve_to(cr, 10 + i * 18, 2, 14 + i * 18, 38, 22 + i * 18, 20);
+        for (int i = 0; i < 4; ++i) cairo_curve_to(cr, 10 + i * 18, 2, 14 + i * 18, 38, 22 + i * 18, 20);
         c.stroke(mint.darker(0.2), 4);
     });
 
@@ -1120,8 +1070,7 @@ void PictureBook::buildArmaturePictures()
         c.shape(red);
     });
     const Colour mouseColours[3] = {grey, lilac, orange};
-    for (int k = 0; k < 3; ++k)
-    {
+    for (int k = 0; k < 3; ++k) {
         Colour col = mouseColours[k];
         hm.add("hm_mouse_" + std::to_string(k) + ".png", 90, 110, [col](Canvas& c) {
             c.circle(22, 26, 16);

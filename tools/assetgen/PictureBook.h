@@ -11,8 +11,7 @@ class PackWriter;
 
 // Every picture of the pack: the sprite sheets (by plist path) with their frames, and the loose picture
 // files. Layouts ask it for picture sizes; the preload list is the sheets marked for loading.
-class PictureBook
-{
+class PictureBook {
 public:
     PictureBook();
 

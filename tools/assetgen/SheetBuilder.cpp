@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <sstream>
 
-namespace
-{
+namespace {
 constexpr int kPadding = 2;
 constexpr int kMaxSheetWidth = 2048;
 
-struct Placement
-{
+struct Placement {
     const PictureSpec* spec;
     int x;
     int y;
@@ -20,14 +18,19 @@ struct Placement
 std::string xmlEscape(const std::string& s)
 {
     std::string out;
-    for (char c : s)
-    {
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+    for (char c : s) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -41,11 +44,9 @@ std::string baseName(const std::string& path)
 
 bool savePng(PackWriter& pack, cairo_surface_t* surface, const std::string& relative)
 {
-    if (!pack.prepareFile(relative))
-        return false;
+    if (!pack.prepareFile(relative)) return false;
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, pack.fullPath(relative).c_str()) != CAIRO_STATUS_SUCCESS)
-    {
+    if (cairo_surface_write_to_png(surface, pack.fullPath(relative).c_str()) != CAIRO_STATUS_SUCCESS) {
         pack.fail("cannot write the picture " + relative);
         return false;
     }
@@ -79,8 +80,7 @@ bool SheetBuilder::write(PackWriter& pack) const
     // which the content code added the frames.
     std::vector<const PictureSpec*> order;
     int widest = 0;
-    for (const PictureSpec& f : frames_)
-    {
+    for (const PictureSpec& f : frames_) {
         order.push_back(&f);
         widest = std::max(widest, f.width);
     }
@@ -97,10 +97,8 @@ bool SheetBuilder::write(PackWriter& pack) const
     int x = kPadding;
     int y = kPadding;
     int shelf = 0;
-    for (const PictureSpec* f : order)
-    {
-        if (x + f->width + kPadding > sheetWidth)
-        {
+    for (const PictureSpec* f : order) {
+        if (x + f->width + kPadding > sheetWidth) {
             x = kPadding;
             y += shelf + kPadding;
             shelf = 0;
@@ -113,8 +111,7 @@ bool SheetBuilder::write(PackWriter& pack) const
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetWidth, sheetHeight);
     cairo_t* cr = cairo_create(surface);
-    for (const Placement& p : placed)
-    {
+    for (const Placement& p : placed) {
         cairo_save(cr);
         cairo_rectangle(cr, p.x, p.y, p.spec->width, p.spec->height);
         cairo_clip(cr);
@@ -126,8 +123,7 @@ bool SheetBuilder::write(PackWriter& pack) const
     cairo_destroy(cr);
     bool ok = savePng(pack, surface, texturePath());
     cairo_surface_destroy(surface);
-    if (!ok)
-        return false;
+    if (!ok) return false;
 
     std::sort(placed.begin(), placed.end(),
               [](const Placement& a, const Placement& b) { return a.spec->name < b.spec->name; });
@@ -136,13 +132,12 @@ bool SheetBuilder::write(PackWriter& pack) const
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
-    for (const Placement& p : placed)
-    {
+    for (const Placement& p : placed) {
         int w = p.spec->width;
         int h = p.spec->height;
         out << "        <key>" << xmlEscape(p.spec->name) << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << w << ","
-            << h << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << w
+            << "," << h << "}}</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
             << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << w << "," << h

@@ -12,8 +12,7 @@ using Painter = std::function<void(Canvas&)>;
 
 // One picture to draw: its name (a sprite-frame name inside a sheet, or a file path for a loose picture),
 // its size in pixels and the code that draws it.
-struct PictureSpec
-{
+struct PictureSpec {
     std::string name;
     int width = 0;
     int height = 0;
@@ -23,8 +22,7 @@ struct PictureSpec
 // Collects frames, packs them on shelves into one texture and writes the texture (PNG) and the XML
 // property list of the well-known sheet-packer layout (format 2: frame, offset, rotated, sourceColorRect,
 // sourceSize; metadata with textureFileName) next to it.
-class SheetBuilder
-{
+class SheetBuilder {
 public:
     // plistPath is relative to the pack root, for example "Picture/home.plist".
     explicit SheetBuilder(std::string plistPath);

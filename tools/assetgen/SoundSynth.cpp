@@ -5,8 +5,7 @@
 #include <cmath>
 #include <vorbis/vorbisenc.h>
 
-namespace
-{
+namespace {
 constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
@@ -14,21 +13,24 @@ std::vector<float> SoundSynth::render() const
 {
     std::vector<float> out;
     uint32_t noise = 0x12345678u; // fixed seed: the same hiss every run
-    for (const Note& n : notes_)
-    {
+    for (const Note& n : notes_) {
         size_t count = static_cast<size_t>(n.seconds * kSampleRate);
         double phase = 0;
-        for (size_t i = 0; i < count; ++i)
-        {
+        for (size_t i = 0; i < count; ++i) {
             double t = static_cast<double>(i) / static_cast<double>(count);
             double hz = n.startHz + (n.endHz - n.startHz) * t;
             phase += 2 * kPi * hz / kSampleRate;
             double v = 0;
-            switch (n.wave)
-            {
-            case Wave::Sine: v = std::sin(phase); break;
-            case Wave::Triangle: v = 2 / kPi * std::asin(std::sin(phase)); break;
-            case Wave::Square: v = std::sin(phase) >= 0 ? 0.5 : -0.5; break;
+            switch (n.wave) {
+            case Wave::Sine:
+                v = std::sin(phase);
+                break;
+            case Wave::Triangle:
+                v = 2 / kPi * std::asin(std::sin(phase));
+                break;
+            case Wave::Square:
+                v = std::sin(phase) >= 0 ? 0.5 : -0.5;
+                break;
             case Wave::Noise:
                 noise = noise * 1664525u + 1013904223u;
                 v = static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
@@ -40,8 +42,7 @@ std::vector<float> SoundSynth::render() const
             out.push_back(static_cast<float>(v * n.volume * attack * release));
         }
     }
-    if (out.empty())
-        out.assign(kSampleRate / 10, 0.0f);
+    if (out.empty()) out.assign(kSampleRate / 10, 0.0f);
     return out;
 }
 
@@ -50,8 +51,7 @@ std::vector<uint8_t> SoundSynth::encode(const std::vector<float>& samples, int s
     std::vector<uint8_t> bytes;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kSampleRate, 0.2f) != 0)
-    {
+    if (vorbis_encode_init_vbr(&vi, 1, kSampleRate, 0.2f) != 0) {
         vorbis_info_clear(&vi);
         return bytes;
     }
@@ -76,40 +76,30 @@ std::vector<uint8_t> SoundSynth::encode(const std::vector<float>& samples, int s
     ogg_stream_packetin(&os, &headerComment);
     ogg_stream_packetin(&os, &headerCode);
     ogg_page og;
-    while (ogg_stream_flush(&os, &og) != 0)
-        appendPage(og);
+    while (ogg_stream_flush(&os, &og) != 0) appendPage(og);
 
     const size_t chunk = 1024;
     size_t pos = 0;
     bool eos = false;
-    while (!eos)
-    {
+    while (!eos) {
         size_t n = std::min(chunk, samples.size() - pos);
-        if (n == 0)
-        {
+        if (n == 0) {
             vorbis_analysis_wrote(&vd, 0);
-        }
-        else
-        {
+        } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (size_t i = 0; i < n; ++i)
-                buffer[0][i] = samples[pos + i];
+            for (size_t i = 0; i < n; ++i) buffer[0][i] = samples[pos + i];
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             pos += n;
         }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1)
-        {
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);
             ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op) != 0)
-            {
+            while (vorbis_bitrate_flushpacket(&vd, &op) != 0) {
                 ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og) != 0)
-                {
+                while (ogg_stream_pageout(&os, &og) != 0) {
                     appendPage(og);
-                    if (ogg_page_eos(&og))
-                        eos = true;
+                    if (ogg_page_eos(&og)) eos = true;
                 }
             }
         }
@@ -125,8 +115,7 @@ std::vector<uint8_t> SoundSynth::encode(const std::vector<float>& samples, int s
 bool SoundSynth::write(PackWriter& pack, const std::string& relative, int serial) const
 {
     std::vector<uint8_t> bytes = encode(render(), serial);
-    if (bytes.empty())
-    {
+    if (bytes.empty()) {
         pack.fail("cannot encode the sound " + relative);
         return false;
     }

@@ -9,19 +9,11 @@ class PackWriter;
 // Short synthetic sounds: each is a list of notes (a tone gliding from one pitch to another, or noise),
 // rendered at 22050 Hz mono and encoded as Ogg Vorbis. Every sound of the pack gets its own recipe, so
 // that a player (and a test listening to the audio backend) can tell them apart.
-class SoundSynth
-{
+class SoundSynth {
 public:
-    enum class Wave
-    {
-        Sine,
-        Triangle,
-        Square,
-        Noise
-    };
+    enum class Wave { Sine, Triangle, Square, Noise };
 
-    struct Note
-    {
+    struct Note {
         double startHz;
         double endHz;
         double seconds;

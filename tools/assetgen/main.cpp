@@ -15,8 +15,7 @@
 #include <string>
 #include <thread>
 
-namespace
-{
+namespace {
 // What the generator wrote must cover every path and frame the manifest lists.
 void checkAgainstManifest(PackWriter& pack, const AssetManifest& manifest, const PictureBook& book)
 {
@@ -50,22 +49,19 @@ int main(int argc, char** argv)
     std::string out;
     std::string manifestPath = "tools/manifest/manifest.json";
     unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    for (int i = 1; i < argc; ++i)
-    {
+    for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
             out = argv[++i];
         else if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc)
             manifestPath = argv[++i];
         else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
-        else
-        {
+        else {
             std::fprintf(stderr, "usage: assetgen --out DIR [--manifest FILE] [--threads N]\n");
             return 2;
         }
     }
-    if (out.empty())
-    {
+    if (out.empty()) {
         std::fprintf(stderr, "assetgen: --out DIR is required\n");
         return 2;
     }
@@ -73,8 +69,7 @@ int main(int argc, char** argv)
 
     AssetManifest manifest;
     std::string error;
-    if (!manifest.load(manifestPath, error))
-    {
+    if (!manifest.load(manifestPath, error)) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());
         return 1;
     }
@@ -83,7 +78,8 @@ int main(int argc, char** argv)
     PictureBook book;
     EffectsWriter::addPictures(book);
     // Sounds are encoded while the pictures are drawn; both spread over their own threads.
-    std::thread sounds([&] { SoundBook::write(pack, manifest.strings("sounds"), std::max(1u, threads / 2)); });
+    std::thread sounds(
+        [&] { SoundBook::write(pack, manifest.strings("sounds"), std::max(1u, threads / 2)); });
     book.write(pack, threads);
     ConfigWriter::write(pack, book.preloadSheets());
     LayoutWriter(book).writeAll(pack);
@@ -96,8 +92,7 @@ int main(int argc, char** argv)
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<std::string> errors = pack.errors();
-    for (const std::string& e : errors)
-        std::fprintf(stderr, "assetgen: %s\n", e.c_str());
+    for (const std::string& e : errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
     std::printf("assetgen: %zu files in %s (%.2f s)%s\n", pack.written().size(), out.c_str(), seconds,
                 errors.empty() ? "" : ", with errors");
     return errors.empty() ? 0 : 1;

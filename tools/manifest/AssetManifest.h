@@ -8,8 +8,7 @@
 
 // The list of every name the game looks up in its asset pack (tools/manifest/manifest.json), read by
 // the generator (to check what it wrote) and by the checker (to check any pack).
-class AssetManifest
-{
+class AssetManifest {
 public:
     bool load(const std::string& path, std::string& error);
 

@@ -7,7 +7,10 @@ class AdornForm : public DecorationPicker {
     friend class UIFactory;
 
 public:
-    void onAdornsClicked(engine::Ref* sender, engine::Widget::TouchEventType type) { onChoiceClicked(sender, type); }
+    void onAdornsClicked(engine::Ref* sender, engine::Widget::TouchEventType type)
+    {
+        onChoiceClicked(sender, type);
+    }
 
 protected:
     AdornForm() : DecorationPicker(PickerTable::ADORN) {}

@@ -8,7 +8,10 @@ class BandAidForm : public DecorationPicker {
     friend class UIFactory;
 
 public:
-    void onBandAidsClicked(engine::Ref* sender, engine::Widget::TouchEventType type) { onChoiceClicked(sender, type); }
+    void onBandAidsClicked(engine::Ref* sender, engine::Widget::TouchEventType type)
+    {
+        onChoiceClicked(sender, type);
+    }
 
 protected:
     BandAidForm() : DecorationPicker(PickerTable::BAND_AID) {}

@@ -9,7 +9,10 @@ class BrushForm : public DecorationPicker {
 
 public:
     bool init() override;
-    void onBrushsClicked(engine::Ref* sender, engine::Widget::TouchEventType type) { onChoiceClicked(sender, type); }
+    void onBrushsClicked(engine::Ref* sender, engine::Widget::TouchEventType type)
+    {
+        onChoiceClicked(sender, type);
+    }
 
     int getPendingChoice() const { return _pendingChoice; }
 

@@ -7,9 +7,9 @@
 #include "App/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "GUI/Game/GameParticles.h"
+#include "GUI/ScreenParts.h"
 #include "GUI/UIFactory.h"
 #include "GUI/VideoForm.h"
-#include "GUI/ScreenParts.h"
 #include "GUI/WidgetFinder.h"
 #include "Util/KeshAssert.h"
 #include "Util/KeshString.h"
@@ -90,13 +90,15 @@ void DecorationPicker::addChoice(engine::Widget* panel, int n)
     const int index = button->getTag();
     if (index < 0 || index >= CHOICE_COUNT) {
         // A broken layout: the tag would index past the nine choices, so the button stays inert.
-        engine::Log::write(engine::LogLevel::Error, "%s: %s has tag %d, not 0 to 8; the choice is left inactive",
-                           _traits.layout, name.c_str(), index);
+        engine::Log::write(engine::LogLevel::Error,
+                           "%s: %s has tag %d, not 0 to 8; the choice is left inactive", _traits.layout,
+                           name.c_str(), index);
         button->setTouchEnabled(false);
         return;
     }
     _choices[index] = button;
-    button->addTouchEventListener([this](engine::Ref* sender, TouchType type) { onChoiceClicked(sender, type); });
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, TouchType type) { onChoiceClicked(sender, type); });
 
     if (!engine::FileUtils::getInstance()->isFileExist(LOCK_ICON_FILE)) {
         KESH_ASSERT(false, "lock icon skipped: video_icon.png is not in the pack");
@@ -178,7 +180,8 @@ void DecorationPicker::onLockVideoNot(engine::Ref*)
     if (!icon) return;
     const engine::Size size = icon->getContentSize();
     GameParticles::add(icon, UNLOCK_PARTICLES, engine::Vec2(size.width / 2.f, size.height / 2.f), 0, 0);
-    icon->runAction(engine::Sequence::create(engine::DelayTime::create(kLockHideDelay), engine::Hide::create()));
+    icon->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kLockHideDelay), engine::Hide::create()));
 }
 
 void DecorationPicker::onCloseButtonClicked(engine::Ref* sender, TouchType type)

@@ -12,9 +12,9 @@
 #include "GUI/Game/BrushForm.h"
 #include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/MonsterWidget.h"
+#include "GUI/Game/PhotoForm.h"
 #include "GUI/Game/PictureForm.h"
 #include "GUI/Game/PlayerControl.h"
-#include "GUI/Game/PhotoForm.h"
 #include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -79,7 +79,8 @@ Player* player()
 int tableIndex(int index, const char* what)
 {
     if (index >= 0 && index < 9) return index;
-    engine::Log::write(engine::LogLevel::Error, "DrawForm: %s index %d is outside 0..8; 0 is used", what, index);
+    engine::Log::write(engine::LogLevel::Error, "DrawForm: %s index %d is outside 0..8; 0 is used", what,
+                       index);
     return 0;
 }
 
@@ -100,9 +101,12 @@ void showPicker(Form* picker)
 DrawForm::DrawForm() : Form(WINDOW_ID_DRAW)
 {
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
-    centre->addObserver(this, [this](engine::Ref* sender) { setAdornImg(sender); }, kNotifyAdorn);
-    centre->addObserver(this, [this](engine::Ref* sender) { setPictureImg(sender); }, kNotifyPicture);
-    centre->addObserver(this, [this](engine::Ref* sender) { setBrushColor(sender); }, kNotifyBrush);
+    centre->addObserver(
+        this, [this](engine::Ref* sender) { setAdornImg(sender); }, kNotifyAdorn);
+    centre->addObserver(
+        this, [this](engine::Ref* sender) { setPictureImg(sender); }, kNotifyPicture);
+    centre->addObserver(
+        this, [this](engine::Ref* sender) { setBrushColor(sender); }, kNotifyBrush);
 }
 
 DrawForm::~DrawForm()
@@ -116,7 +120,8 @@ DrawForm::~DrawForm()
 void DrawForm::attach(engine::Widget* widget, void (DrawForm::*handler)(engine::Ref*, TouchType))
 {
     if (!widget) return;
-    widget->addTouchEventListener([this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
+    widget->addTouchEventListener(
+        [this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
 }
 
 bool DrawForm::init()
@@ -151,13 +156,17 @@ bool DrawForm::init()
     _propBackground = seekWidget("Image_prop_bg");
 
     // The layout is drawn for 640 x 960.
-    for (engine::Widget* w : {static_cast<engine::Widget*>(_drawButton), static_cast<engine::Widget*>(_returnButton)}) {
+    for (engine::Widget* w :
+         {static_cast<engine::Widget*>(_drawButton), static_cast<engine::Widget*>(_returnButton)}) {
         if (w) w->setPositionY(w->getPositionY() * SCALE_H);
     }
-    if (_miniButton) _miniButton->setPosition(Vec2(_miniButton->getPositionX() * SCALE_W, _miniButton->getPositionY() * SCALE_H));
-    for (engine::Widget* w : {static_cast<engine::Widget*>(_adornButton), static_cast<engine::Widget*>(_cameraButton),
-                              static_cast<engine::Widget*>(_toolPanel), static_cast<engine::Widget*>(_eraserButton),
-                              static_cast<engine::Widget*>(_brushButton), static_cast<engine::Widget*>(_pictureButton)}) {
+    if (_miniButton)
+        _miniButton->setPosition(
+            Vec2(_miniButton->getPositionX() * SCALE_W, _miniButton->getPositionY() * SCALE_H));
+    for (engine::Widget* w :
+         {static_cast<engine::Widget*>(_adornButton), static_cast<engine::Widget*>(_cameraButton),
+          static_cast<engine::Widget*>(_toolPanel), static_cast<engine::Widget*>(_eraserButton),
+          static_cast<engine::Widget*>(_brushButton), static_cast<engine::Widget*>(_pictureButton)}) {
         if (w) w->setPositionX(w->getPositionX() * SCALE_W);
     }
     if (_propBackground) {
@@ -224,7 +233,9 @@ bool DrawForm::init()
 
 void DrawForm::addPatient()
 {
-    if (_personPanel) _personPanel->setPosition(Vec2(_personPanel->getPositionX() * SCALE_W, _personPanel->getPositionY() * SCALE_H));
+    if (_personPanel)
+        _personPanel->setPosition(
+            Vec2(_personPanel->getPositionX() * SCALE_W, _personPanel->getPositionY() * SCALE_H));
     if (_adornImage) {
         _adornImage->setVisible(false);
         attach(_adornImage, &DrawForm::onAdronImgListener);
@@ -330,8 +341,9 @@ void DrawForm::onAdornButtonClicked(engine::Ref*, TouchType type)
 
 void DrawForm::selectToolButton(engine::Widget* chosen)
 {
-    for (engine::Widget* b : {static_cast<engine::Widget*>(_eraserButton), static_cast<engine::Widget*>(_pictureButton),
-                              static_cast<engine::Widget*>(_brushButton)}) {
+    for (engine::Widget* b :
+         {static_cast<engine::Widget*>(_eraserButton), static_cast<engine::Widget*>(_pictureButton),
+          static_cast<engine::Widget*>(_brushButton)}) {
         if (b) b->setScale(b == chosen ? kSelectedScale : 1.f);
     }
 }
@@ -384,7 +396,8 @@ void DrawForm::onCameraButtonClicked(engine::Ref*, TouchType type)
     }
     SoundManage::getInstance()->playSound(RES_SOUND_CAMERA);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::ColorLayer* flash = engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height);
+    engine::ColorLayer* flash =
+        engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height);
     flash->setPosition(Vec2(0.f, 0.f));
     flash->setOpacity(255);
     flash->setTag(kFlashTag);
@@ -444,7 +457,8 @@ void DrawForm::addParticle()
         const char* file;
         int tag;
         float x;
-    } sparkles[] = {{"Particles/paizhao.plist", kParticleTagLeft, 0.4f}, {"Particles/paizhao1.plist", kParticleTagRight, 0.6f}};
+    } sparkles[] = {{"Particles/paizhao.plist", kParticleTagLeft, 0.4f},
+                    {"Particles/paizhao1.plist", kParticleTagRight, 0.6f}};
     for (const auto& s : sparkles) {
         _rootLayout->removeChildByTag(s.tag);
         engine::ParticleSystem* particles = engine::ParticleSystem::create(s.file);
@@ -457,9 +471,10 @@ void DrawForm::addParticle()
 
 void DrawForm::photoSetting(bool visible)
 {
-    for (engine::Widget* w : {static_cast<engine::Widget*>(_drawButton), static_cast<engine::Widget*>(_adornButton),
-                              static_cast<engine::Widget*>(_cameraButton), static_cast<engine::Widget*>(_miniButton),
-                              _propBackground}) {
+    for (engine::Widget* w :
+         {static_cast<engine::Widget*>(_drawButton), static_cast<engine::Widget*>(_adornButton),
+          static_cast<engine::Widget*>(_cameraButton), static_cast<engine::Widget*>(_miniButton),
+          _propBackground}) {
         if (w) w->setVisible(visible);
     }
 }
@@ -467,8 +482,8 @@ void DrawForm::photoSetting(bool visible)
 engine::RenderTexture* DrawForm::getPictureRender()
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::RenderTexture* picture = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
-                                                                   engine::PixelFormat::RGB565);
+    engine::RenderTexture* picture = engine::RenderTexture::create(
+        static_cast<int>(win.width), static_cast<int>(win.height), engine::PixelFormat::RGB565);
     if (!picture) return nullptr;
     picture->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
     photoSetting(false);

@@ -69,7 +69,8 @@ private:
     // Marks the chosen tool button larger than the other two.
     void selectToolButton(engine::Widget* chosen);
     void setViewMode(bool view);
-    void attach(engine::Widget* widget, void (DrawForm::*handler)(engine::Ref*, engine::Widget::TouchEventType));
+    void attach(engine::Widget* widget,
+                void (DrawForm::*handler)(engine::Ref*, engine::Widget::TouchEventType));
 
     engine::Button* _drawButton = nullptr;
     engine::Button* _adornButton = nullptr;

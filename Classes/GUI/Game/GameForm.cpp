@@ -123,11 +123,26 @@ bool isRelease(TouchType type)
 } // namespace
 
 const char* const GameForm::kObservedNames[20] = {
-    "ItemTargetTrigger", "ItemTargetNormal", "ItemTargetBandAid", "ItemTargetStop",
-    "ItemTargetMax",     "SetBandAidImg",    "ItemTargetShake",   "ItemMoveUP",
-    "BoneCure",          "ShowJieshi",       "MonsterComplete",   "JiguangComplete",
-    "xiweiqiComplete",   "ShowWeijing",      "dianjiqiComplete",  "showItemTips",
-    "hideItemTips",      "ENotify_Finish_WatchVideo", "ENotify_Item_Finish_UnLock", "NOT_POPAD_SHOW",
+    "ItemTargetTrigger",
+    "ItemTargetNormal",
+    "ItemTargetBandAid",
+    "ItemTargetStop",
+    "ItemTargetMax",
+    "SetBandAidImg",
+    "ItemTargetShake",
+    "ItemMoveUP",
+    "BoneCure",
+    "ShowJieshi",
+    "MonsterComplete",
+    "JiguangComplete",
+    "xiweiqiComplete",
+    "ShowWeijing",
+    "dianjiqiComplete",
+    "showItemTips",
+    "hideItemTips",
+    "ENotify_Finish_WatchVideo",
+    "ENotify_Item_Finish_UnLock",
+    "NOT_POPAD_SHOW",
 };
 
 GameForm::GameForm() : Form(WINDOW_ID_GAME)
@@ -253,9 +268,10 @@ bool GameForm::init()
     std::vector<int> itemIds = patient ? patient->itemIds : std::vector<int>();
     if (itemIds.size() < static_cast<size_t>(PATIENT_ITEM_COUNT)) {
         // Slots past the list stay empty rather than reading past it.
-        engine::Log::write(engine::LogLevel::Error,
-                           "GameForm: patient %d lists %d tool ids; twelve are needed, the missing slots stay empty",
-                           p ? p->currentRole : -1, static_cast<int>(itemIds.size()));
+        engine::Log::write(
+            engine::LogLevel::Error,
+            "GameForm: patient %d lists %d tool ids; twelve are needed, the missing slots stay empty",
+            p ? p->currentRole : -1, static_cast<int>(itemIds.size()));
     }
     for (int i = 0; i < PATIENT_ITEM_COUNT && i < static_cast<int>(itemIds.size()); ++i) {
         ItemWidget* item = _items[i];
@@ -279,18 +295,21 @@ bool GameForm::init()
     if (engine::Widget* touchPanel = seekWidget("Panel_touch")) {
         auto* listener = engine::EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(false);
-        listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBeginListener(t, e); };
+        listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+            return onTouchBeginListener(t, e);
+        };
         listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoveListener(t, e); };
         listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEndListener(t, e); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                    touchPanel);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, touchPanel);
     }
 
     personPanel = seekWidget("Panel_person");
     role = PlayerControl::create();
     Vec2 monsterOrigin;
     if (personPanel) {
-        personPanel->setPosition(personPanel->getPositionX() * SCALE_W, personPanel->getPositionY() * SCALE_H);
+        personPanel->setPosition(personPanel->getPositionX() * SCALE_W,
+                                 personPanel->getPositionY() * SCALE_H);
         monsterOrigin = personPanel->convertToNodeSpace(personPanel->getPosition());
     }
     if (p && p->currentRole == 0) {
@@ -336,7 +355,8 @@ void GameForm::buildXray(const engine::Size& win)
         logMissingFrame("boy_guge.png");
     } else {
         personPanel->addChild(skeletonImg);
-        const Vec2 centre(skeletonImg->getContentSize().width * 0.5f, skeletonImg->getContentSize().height * 0.5f);
+        const Vec2 centre(skeletonImg->getContentSize().width * 0.5f,
+                          skeletonImg->getContentSize().height * 0.5f);
         boneCuredImg = engine::Sprite::createWithSpriteFrameName("guge_youshou_01.png");
         if (boneCuredImg) {
             boneCuredImg->setPosition(centre + Vec2(-146.f, 22.f));
@@ -605,7 +625,8 @@ void GameForm::onItemTouchListener(engine::Ref* sender, TouchType type)
         showTips();
         isTouching = true;
         currentItem->TouchBegin();
-        if (role && currentItem->getItemData()) role->playRoleAnimation(currentItem->getItemData()->roleAniType);
+        if (role && currentItem->getItemData())
+            role->playRoleAnimation(currentItem->getItemData()->roleAniType);
         if (beiziImg) {
             beiziImg->stopAllActions();
             beiziImg->runAction(engine::MoveTo::create(0.3f, beiziHome));
@@ -625,8 +646,8 @@ void GameForm::showTips()
     const Item* record = currentItem ? currentItem->getItemData() : nullptr;
     if (record) {
         if (!tipsImg->loadTexture(record->tips)) {
-            engine::Log::write(engine::LogLevel::Error, "GameForm: tool %d has no hint picture \"%s\"", record->ID,
-                               record->tips.c_str());
+            engine::Log::write(engine::LogLevel::Error, "GameForm: tool %d has no hint picture \"%s\"",
+                               record->ID, record->tips.c_str());
         }
         tipsImg->setPosition(record->tipsPos.x * SCALE_W, record->tipsPos.y * SCALE_H);
     }
@@ -668,8 +689,8 @@ void GameForm::onBeiziTouchListener(engine::Ref*, TouchType type)
     }
     if (type == TouchType::MOVED) {
         const Vec2 touch = beiziImg->getTouchMovePosition();
-        const float y = static_cast<float>(
-            static_cast<int>(beiziImg->getPositionY() + static_cast<float>(static_cast<int>(touch.y - beiziLastTouch.y))));
+        const float y = static_cast<float>(static_cast<int>(
+            beiziImg->getPositionY() + static_cast<float>(static_cast<int>(touch.y - beiziLastTouch.y))));
         if (y <= kBlanketTop && y >= beiziHome.y) {
             beiziImg->stopAllActions();
             beiziImg->setPositionY(y);
@@ -738,9 +759,10 @@ void GameForm::onMiniButtonClicked(engine::Ref*, TouchType type)
 
 void GameForm::photoSetting(bool visible)
 {
-    for (Node* node : {static_cast<Node*>(propPanel1), static_cast<Node*>(propPanel2), static_cast<Node*>(beiziImg),
-                       static_cast<Node*>(xrayClip), static_cast<Node*>(propArmature),
-                       static_cast<Node*>(propPanel3), static_cast<Node*>(miniButton)}) {
+    for (Node* node :
+         {static_cast<Node*>(propPanel1), static_cast<Node*>(propPanel2), static_cast<Node*>(beiziImg),
+          static_cast<Node*>(xrayClip), static_cast<Node*>(propArmature), static_cast<Node*>(propPanel3),
+          static_cast<Node*>(miniButton)}) {
         if (node) node->setVisible(visible);
     }
 }
@@ -892,24 +914,25 @@ void GameForm::onItemShakeDevice(engine::Ref*)
         logError("a shake is awaited but no tool is in hand");
         return;
     }
-    accListener = engine::EventListenerAcceleration::create([this](engine::Acceleration* sample, engine::Event*) {
-        Player* p = player();
-        if (!p || !accListener) return;
-        p->useAcc(sample);
-        if (!p->isShake(sample)) return;
-        p->stopAcc();
-        if (currentItem) currentItem->TargetBegin();
-        if (shakeArmature) {
-            shakeArmature->getAnimation()->stop();
-            shakeArmature->setVisible(false);
-        }
-        engine::Device::setAccelerometerEnabled(false);
-        // Let go at the end of the frame: this call runs inside the listener.
-        engine::EventListenerAcceleration* listener = accListener;
-        accListener = nullptr;
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-        listener->autorelease();
-    });
+    accListener =
+        engine::EventListenerAcceleration::create([this](engine::Acceleration* sample, engine::Event*) {
+            Player* p = player();
+            if (!p || !accListener) return;
+            p->useAcc(sample);
+            if (!p->isShake(sample)) return;
+            p->stopAcc();
+            if (currentItem) currentItem->TargetBegin();
+            if (shakeArmature) {
+                shakeArmature->getAnimation()->stop();
+                shakeArmature->setVisible(false);
+            }
+            engine::Device::setAccelerometerEnabled(false);
+            // Let go at the end of the frame: this call runs inside the listener.
+            engine::EventListenerAcceleration* listener = accListener;
+            accListener = nullptr;
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+            listener->autorelease();
+        });
     // Held by the form too: the dispatcher frees the listener when the tool's picture is cleaned up,
     // which can come before the form lets go of it.
     accListener->retain();
@@ -986,7 +1009,8 @@ void GameForm::jiguangComplete(engine::Ref*)
 {
     targetState = TARGET_FREE;
     for (MonsterWidget* spot : _items[10]->getMonsterWidgets()) {
-        if (Node* picture = spot->getPicture()) picture->runAction(engine::MoveBy::create(0.5f, Vec2(500.f, 0.f)));
+        if (Node* picture = spot->getPicture())
+            picture->runAction(engine::MoveBy::create(0.5f, Vec2(500.f, 0.f)));
     }
 }
 
@@ -1008,7 +1032,8 @@ void GameForm::weijingComplete(engine::Ref*)
         p->setItemUse(17, ITEM_USE_DONE);
     }
     for (MonsterWidget* spot : scope->getMonsterWidgets()) {
-        if (Node* picture = spot->getPicture()) picture->runAction(engine::MoveBy::create(0.5f, Vec2(500.f, 0.f)));
+        if (Node* picture = spot->getPicture())
+            picture->runAction(engine::MoveBy::create(0.5f, Vec2(500.f, 0.f)));
     }
     _items[11]->ItemShowImg();
     scope->setUserComplete();

@@ -37,7 +37,8 @@ bool GameScene::init()
         if (player->monsterList) player->monsterList->initMonsterList();
         player->initUseArr(ITEM_USE_NONE);
     } else {
-        engine::Log::write(engine::LogLevel::Error, "GameScene: no player record; the treatment has no ailments");
+        engine::Log::write(engine::LogLevel::Error,
+                           "GameScene: no player record; the treatment has no ailments");
     }
     if (NativeAdForm* cover = UIFactory::getInstance()->showNativeAdForm()) addChild(cover, 100);
     return true;

@@ -98,36 +98,37 @@ template <class Initialiser> GraphicsBoard* GraphicsBoard::made(Initialiser init
     return nullptr;
 }
 
-GraphicsBoard* GraphicsBoard::Create(const engine::Rect& rect, const char* brushFrame, const engine::Color4B& color)
+GraphicsBoard* GraphicsBoard::Create(const engine::Rect& rect, const char* brushFrame,
+                                     const engine::Color4B& color)
 {
     return made([&](GraphicsBoard* b) { return b->InitWithFile(rect, brushFrame, color); });
 }
 
-GraphicsBoard* GraphicsBoard::Create(const char* pictureFrame, const char* brushFrame, const EGraphicsBoardMode& mode,
-                                     const engine::Color4B& color)
+GraphicsBoard* GraphicsBoard::Create(const char* pictureFrame, const char* brushFrame,
+                                     const EGraphicsBoardMode& mode, const engine::Color4B& color)
 {
     return made([&](GraphicsBoard* b) { return b->InitWithFile(pictureFrame, brushFrame, mode, color); });
 }
 
-bool GraphicsBoard::InitWithFile(const engine::Rect& rect, const char* brushFrame, const engine::Color4B& color)
+bool GraphicsBoard::InitWithFile(const engine::Rect& rect, const char* brushFrame,
+                                 const engine::Color4B& color)
 {
-    engine::RenderTexture* blank = engine::RenderTexture::create(static_cast<int>(rect.size.width),
-                                                                 static_cast<int>(rect.size.height),
-                                                                 engine::PixelFormat::RGBA8888);
+    engine::RenderTexture* blank = engine::RenderTexture::create(
+        static_cast<int>(rect.size.width), static_cast<int>(rect.size.height), engine::PixelFormat::RGBA8888);
     if (!blank) return false;
     blank->clear(0.f, 0.f, 0.f, 1.f);
     engine::Sprite* native = engine::Sprite::createWithTexture(blank->getTexture());
     return InitWithFile(native, spriteOfFrame(brushFrame), EGraphicsBoardMode::Color, color);
 }
 
-bool GraphicsBoard::InitWithFile(const char* pictureFrame, const char* brushFrame, const EGraphicsBoardMode& mode,
-                                 const engine::Color4B& color)
+bool GraphicsBoard::InitWithFile(const char* pictureFrame, const char* brushFrame,
+                                 const EGraphicsBoardMode& mode, const engine::Color4B& color)
 {
     return InitWithFile(spriteOfFrame(pictureFrame), spriteOfFrame(brushFrame), mode, color);
 }
 
-bool GraphicsBoard::InitWithFile(engine::Sprite* native, engine::Sprite* brush, const EGraphicsBoardMode& mode,
-                                 const engine::Color4B& color)
+bool GraphicsBoard::InitWithFile(engine::Sprite* native, engine::Sprite* brush,
+                                 const EGraphicsBoardMode& mode, const engine::Color4B& color)
 {
     native_sprite_ = native;
     if (!native) return false;
@@ -141,8 +142,8 @@ bool GraphicsBoard::InitWithFile(engine::Sprite* native, engine::Sprite* brush, 
     SetBrush(brush, color);
 
     const engine::Size size = native->getContentSize();
-    render_texture_ = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
-                                                    engine::PixelFormat::RGBA8888);
+    render_texture_ = engine::RenderTexture::create(
+        static_cast<int>(size.width), static_cast<int>(size.height), engine::PixelFormat::RGBA8888);
     if (!render_texture_) return false;
     render_texture_->retain();
     render_texture_->clear(0.f, 0.f, 0.f, 0.f);
@@ -157,8 +158,8 @@ void GraphicsBoard::SetShader(const EGraphicsBoardMode& mode)
     if (!native_sprite_ || !render_texture_) return;
     int index = static_cast<int>(mode);
     if (index < 0 || index > 2) {
-        engine::Log::write(engine::LogLevel::Error, "GraphicsBoard: mode %d is not a board mode; colour mode used",
-                           index);
+        engine::Log::write(engine::LogLevel::Error,
+                           "GraphicsBoard: mode %d is not a board mode; colour mode used", index);
         index = 0;
     }
     const ShaderFiles& files = kShaderFiles[index];
@@ -251,8 +252,8 @@ bool GraphicsBoard::canDraw(const char* operation, int line) const
 {
     if (render_texture_ && graphics_sprite_) return true;
     engine::Log::write(engine::LogLevel::Error, "Assert failed: %s", "the board has no layer or no stamp");
-    engine::Log::write(engine::LogLevel::Error, "%s function:%s line:%d", kesh::gameSourcePath(__FILE__).c_str(),
-                       operation, line);
+    engine::Log::write(engine::LogLevel::Error, "%s function:%s line:%d",
+                       kesh::gameSourcePath(__FILE__).c_str(), operation, line);
     return false;
 }
 
@@ -293,7 +294,8 @@ void GraphicsBoard::BrushMove(const Vec2& from, const Vec2& to)
     if (!canDraw(__func__, __LINE__)) return;
     const float distance = from.distance(to);
     if (distance < kMinMove) return;
-    const float spacing = graphics_sprite_->getContentSize().height * graphics_sprite_->getScaleY() * kSpacingOfHeight;
+    const float spacing =
+        graphics_sprite_->getContentSize().height * graphics_sprite_->getScaleY() * kSpacingOfHeight;
     if (!(spacing > 0.f)) return;
     const int steps = static_cast<int>(distance / spacing);
     if (steps <= 0) return;
@@ -427,7 +429,8 @@ void GraphicsBoard::updateLayerPlacement()
 {
     if (!render_texture_) return;
     const engine::Size& size = getContentSize();
-    render_texture_->setPosition(convertToWorldSpace(Vec2(0.f, 0.f)) + Vec2(size.width / 2.f, size.height / 2.f));
+    render_texture_->setPosition(convertToWorldSpace(Vec2(0.f, 0.f)) +
+                                 Vec2(size.width / 2.f, size.height / 2.f));
 }
 
 void GraphicsBoard::setAnchorPoint(const Vec2& anchor)

@@ -31,9 +31,10 @@ enum class EGraphicsBoardMode : int {
 class GraphicsBoard : public engine::Node {
 public:
     // A board on a blank picture the size of `rect` (its origin is not used), colour mode.
-    static GraphicsBoard* Create(const engine::Rect& rect, const char* brushFrame, const engine::Color4B& color);
-    static GraphicsBoard* Create(const char* pictureFrame, const char* brushFrame, const EGraphicsBoardMode& mode,
+    static GraphicsBoard* Create(const engine::Rect& rect, const char* brushFrame,
                                  const engine::Color4B& color);
+    static GraphicsBoard* Create(const char* pictureFrame, const char* brushFrame,
+                                 const EGraphicsBoardMode& mode, const engine::Color4B& color);
 
     bool InitWithFile(const engine::Rect& rect, const char* brushFrame, const engine::Color4B& color);
     bool InitWithFile(const char* pictureFrame, const char* brushFrame, const EGraphicsBoardMode& mode,

@@ -86,7 +86,8 @@ engine::Sprite* frameSprite(const char* name)
 // The squash a tool's base and picture make: wide, tall, back.
 engine::Action* squash(float t1, float t2, float t3)
 {
-    return engine::Sequence::create(engine::ScaleTo::create(t1, 1.3f, 0.7f), engine::ScaleTo::create(t2, 0.7f, 1.3f),
+    return engine::Sequence::create(engine::ScaleTo::create(t1, 1.3f, 0.7f),
+                                    engine::ScaleTo::create(t2, 0.7f, 1.3f),
                                     engine::ScaleTo::create(t3, 1.f, 1.f));
 }
 
@@ -168,7 +169,8 @@ void ItemWidget::burstLockIcon()
     const engine::Size size = _lockImg->getContentSize();
     GameParticles::add(_lockImg, "Particles/dange.plist", Vec2(size.width * 0.5f, size.height * 0.5f), 0,
                        engine::Node::INVALID_TAG);
-    _lockImg->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RemoveSelf::create(true)));
+    _lockImg->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RemoveSelf::create(true)));
     _lockImg = nullptr;
 }
 
@@ -199,7 +201,8 @@ void ItemWidget::setItemLock()
     if (!_itemData || !(_itemData->isLock || (_itemData->isVideo && _isVideoUnavailable))) return;
     Player* p = player();
     const int patient = p ? p->currentRole : 0;
-    const bool unlocked = SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(IS_LOCK_0 + patient), false);
+    const bool unlocked =
+        SaveManage::getInstance()->getBoolSave(static_cast<SAVE_ID>(IS_LOCK_0 + patient), false);
     _isLock = !unlocked;
     if (unlocked) {
         burstLockIcon();
@@ -305,7 +308,8 @@ void ItemWidget::TouchEnd()
     if (_itemId == 10) {
         if (GameForm* form = gameForm()) {
             if (form->skeletonImg) {
-                if (engine::Node* fracture = form->skeletonImg->getChildByTag(kFractureTag)) fracture->setVisible(false);
+                if (engine::Node* fracture = form->skeletonImg->getChildByTag(kFractureTag))
+                    fracture->setVisible(false);
             }
             if (form->xrayStencil) form->xrayStencil->setVisible(false);
             if (form->xrayDownImg) form->xrayDownImg->setVisible(false);
@@ -401,7 +405,8 @@ bool ItemWidget::onTriggerMomster()
         onItemHit();
         tip(11);
         if (GameForm* form = gameForm(); form && form->skeletonImg) {
-            if (engine::Node* fracture = form->skeletonImg->getChildByTag(kFractureTag)) fracture->setVisible(true);
+            if (engine::Node* fracture = form->skeletonImg->getChildByTag(kFractureTag))
+                fracture->setVisible(true);
         }
         break;
     case 11:
@@ -552,7 +557,8 @@ void ItemWidget::TurnPos(const Vec2& p, engine::CallFunc* then)
 {
     if (_itemImg) {
         _itemImg->stopAllActions();
-        engine::FiniteTimeAction* move = engine::EaseExponentialOut::create(engine::MoveTo::create(kSnapTime, p));
+        engine::FiniteTimeAction* move =
+            engine::EaseExponentialOut::create(engine::MoveTo::create(kSnapTime, p));
         _itemImg->runAction(then ? static_cast<engine::Action*>(engine::Sequence::create(move, then)) : move);
     }
     if (_armature) {
@@ -568,10 +574,12 @@ void ItemWidget::setTushijingPos(const Vec2& p, bool animated)
     if (!form || !form->personPanel || !_itemImg) return;
     const Vec2 world = _itemImg->getParent()->convertToWorldSpaceAR(p);
     const Vec2 q = form->personPanel->convertToNodeSpace(world);
-    for (engine::Node* node : {static_cast<engine::Node*>(form->xrayDownImg), static_cast<engine::Node*>(form->xrayStencil)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(form->xrayDownImg), static_cast<engine::Node*>(form->xrayStencil)}) {
         if (!node) continue;
         if (animated) {
-            node->runAction(engine::EaseExponentialOut::create(engine::MoveTo::create(kSnapTime, Vec2(q.x + 2.f, q.y))));
+            node->runAction(
+                engine::EaseExponentialOut::create(engine::MoveTo::create(kSnapTime, Vec2(q.x + 2.f, q.y))));
         } else {
             node->setPosition(q);
         }
@@ -688,9 +696,10 @@ void ItemWidget::onItemHit()
         GameForm* form = gameForm();
         if (form && form->role) {
             form->role->runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.4f), engine::ScaleTo::create(0.25f, 1.1f), engine::ScaleTo::create(0.25f, 1.f),
-                engine::ScaleTo::create(0.25f, 1.1f), engine::ScaleTo::create(0.25f, 1.f),
-                engine::ScaleTo::create(0.15f, 1.1f), engine::ScaleTo::create(0.25f, 1.f)));
+                engine::DelayTime::create(0.4f), engine::ScaleTo::create(0.25f, 1.1f),
+                engine::ScaleTo::create(0.25f, 1.f), engine::ScaleTo::create(0.25f, 1.1f),
+                engine::ScaleTo::create(0.25f, 1.f), engine::ScaleTo::create(0.15f, 1.1f),
+                engine::ScaleTo::create(0.25f, 1.f)));
         }
     } else if (_itemId == 19 && _itemImg) {
         _itemImg->removeChildByTag(kPotionTag);
@@ -745,7 +754,8 @@ void ItemWidget::TargetEnd()
 
 // ---- armature events ----
 
-void ItemWidget::AnimationMovementEventListener(engine::Armature*, engine::MovementEventType type, const std::string&)
+void ItemWidget::AnimationMovementEventListener(engine::Armature*, engine::MovementEventType type,
+                                                const std::string&)
 {
     const int process = _itemData ? _itemData->processId : MonsterWidget::PROCESS_COUNT;
     if (type == engine::MovementEventType::LOOP_COMPLETE) {
@@ -831,15 +841,17 @@ void ItemWidget::showTips()
     if (!_arrowImg) return;
     _arrowImg->setVisible(true);
     if (_arrowImg->getActionByTag(kTipsActionTag)) return;
-    engine::Action* wave = engine::RepeatForever::create(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(0.3f, Vec2(-40.f, -50.f)), engine::ScaleTo::create(0.3f, 0.8f)),
-        engine::Spawn::create(engine::MoveBy::create(0.3f, Vec2(40.f, 50.f)), engine::ScaleTo::create(0.3f, 1.f))));
+    engine::Action* wave = engine::RepeatForever::create(
+        engine::Sequence::create(engine::Spawn::create(engine::MoveBy::create(0.3f, Vec2(-40.f, -50.f)),
+                                                       engine::ScaleTo::create(0.3f, 0.8f)),
+                                 engine::Spawn::create(engine::MoveBy::create(0.3f, Vec2(40.f, 50.f)),
+                                                       engine::ScaleTo::create(0.3f, 1.f))));
     wave->setTag(kTipsActionTag);
     _arrowImg->runAction(wave);
     if (_itemImg) {
-        _itemImg->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::EaseExponentialOut::create(engine::RotateTo::create(0.2f, 20.f)),
-                                     engine::EaseExponentialOut::create(engine::RotateTo::create(0.2f, -20.f)))));
+        _itemImg->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::EaseExponentialOut::create(engine::RotateTo::create(0.2f, 20.f)),
+            engine::EaseExponentialOut::create(engine::RotateTo::create(0.2f, -20.f)))));
     }
 }
 

@@ -28,10 +28,10 @@ public:
     enum HitState : int {
         HIT_IDLE = 0,
         HIT_DRAGGED = 1,
-        HIT_WORKING = 2,      // waiting for the working animation
-        HIT_WORK_DONE = 3,    // work finished, waiting for release
-        HIT_TRIGGERED = 4,    // waiting for a trigger action (shake)
-        HIT_APPLYING = 5,     // snapped onto the target
+        HIT_WORKING = 2,   // waiting for the working animation
+        HIT_WORK_DONE = 3, // work finished, waiting for release
+        HIT_TRIGGERED = 4, // waiting for a trigger action (shake)
+        HIT_APPLYING = 5,  // snapped onto the target
     };
 
     ItemWidget();

@@ -73,7 +73,9 @@ MonsterWidget* MonsterWidget::create(Monster* record)
     return nullptr;
 }
 
-MonsterWidget::MonsterWidget(Monster* record) : _monster(record), _doneNum(record ? record->doneNum : 0) {}
+MonsterWidget::MonsterWidget(Monster* record) : _monster(record), _doneNum(record ? record->doneNum : 0)
+{
+}
 
 MonsterWidget::~MonsterWidget() = default;
 
@@ -169,7 +171,8 @@ void MonsterWidget::runProcess(EGameItemHitProcessId id)
             layer->runAction(engine::EaseExponentialIn::create(engine::ScaleTo::create(1.f, 1.f)));
         }
         if (r == 0) {
-            tagged(engine::Sequence::create(engine::DelayTime::create(4.f), engine::FadeOut::create(1.f), ending()));
+            tagged(engine::Sequence::create(engine::DelayTime::create(4.f), engine::FadeOut::create(1.f),
+                                            ending()));
         } else {
             tagged(engine::DelayTime::create(1.f));
         }
@@ -183,10 +186,12 @@ void MonsterWidget::runProcess(EGameItemHitProcessId id)
             aid->setScale(1.f);
             aid->setRotation(-90.f);
             _picture->addChild(aid);
-            aid->runAction(engine::Spawn::create(engine::MoveTo::create(0.3f, centre), engine::ScaleTo::create(0.3f, 0.5f),
+            aid->runAction(engine::Spawn::create(engine::MoveTo::create(0.3f, centre),
+                                                 engine::ScaleTo::create(0.3f, 0.5f),
                                                  engine::RotateBy::create(0.3f, 180.f)));
         }
-        tagged(engine::Sequence::create(engine::DelayTime::create(4.f), engine::FadeOut::create(0.5f), ending()));
+        tagged(engine::Sequence::create(engine::DelayTime::create(4.f), engine::FadeOut::create(0.5f),
+                                        ending()));
         break;
     }
     case PROCESS_SLIDE:
@@ -259,7 +264,8 @@ void MonsterWidget::onComplete()
 void MonsterWidget::onCompleteCallback(float)
 {
     if (!_hitItem) return;
-    if (Player* p = player(); p && _hitItem->getItemData()) p->setItemUse(_hitItem->getItemData()->ID, ITEM_USE_DONE);
+    if (Player* p = player(); p && _hitItem->getItemData())
+        p->setItemUse(_hitItem->getItemData()->ID, ITEM_USE_DONE);
     _hitItem->setUserComplete();
 }
 
@@ -267,7 +273,8 @@ void MonsterWidget::onRemoveFormParent(engine::Node* node)
 {
     if (node) node->removeFromParentAndCleanup(true);
     if (!_hitItem) return;
-    if (Player* p = player(); p && _hitItem->getItemData()) p->setItemUse(_hitItem->getItemData()->ID, ITEM_USE_DONE);
+    if (Player* p = player(); p && _hitItem->getItemData())
+        p->setItemUse(_hitItem->getItemData()->ID, ITEM_USE_DONE);
     _hitItem->setUserComplete();
     _hitItem->moveUp();
 }

@@ -36,8 +36,8 @@ engine::Size windowSize()
 engine::RenderTexture* windowTexture()
 {
     const engine::Size win = windowSize();
-    engine::RenderTexture* texture = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height),
-                                                                   engine::PixelFormat::RGB565);
+    engine::RenderTexture* texture = engine::RenderTexture::create(
+        static_cast<int>(win.width), static_cast<int>(win.height), engine::PixelFormat::RGB565);
     if (texture) texture->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
     return texture;
 }
@@ -62,7 +62,8 @@ bool PhotoForm::init()
     _cameraFrame = seekWidget("Image_camera_bg");
     if (_cameraFrame) {
         _cameraFrame->setScale(_cameraFrame->getScaleX() * SCALE_W, _cameraFrame->getScaleY() * SCALE_H);
-        _cameraFrame->setPosition(Vec2(_cameraFrame->getPositionX() * SCALE_W, _cameraFrame->getPositionY() * SCALE_H));
+        _cameraFrame->setPosition(
+            Vec2(_cameraFrame->getPositionX() * SCALE_W, _cameraFrame->getPositionY() * SCALE_H));
         _photoPanel = seekWidget("Panel_photo", _cameraFrame);
         const struct {
             const char* name;
@@ -91,7 +92,8 @@ void PhotoForm::addPictureImg()
     const engine::Size win = windowSize();
     engine::RenderTexture* picture = _source->getPictureRender();
     if (!picture) {
-        engine::Log::write(engine::LogLevel::Error, "PhotoForm: the screen gave no picture; the frame is shown empty");
+        engine::Log::write(engine::LogLevel::Error,
+                           "PhotoForm: the screen gave no picture; the frame is shown empty");
         return;
     }
     _pictureSprite = engine::Sprite::createWithTexture(picture->getTexture());
@@ -101,7 +103,8 @@ void PhotoForm::addPictureImg()
         logo->setPosition(Vec2(0.8f * win.width, 0.1f * win.height));
         _pictureSprite->addChild(logo);
     } else {
-        engine::Log::write(engine::LogLevel::Error, "PhotoForm: no logo frame \"%s\"; the photo has no logo", kLogoFrame);
+        engine::Log::write(engine::LogLevel::Error, "PhotoForm: no logo frame \"%s\"; the photo has no logo",
+                           kLogoFrame);
     }
     addChild(_pictureSprite, -1);
     // Render-texture content lies upside down.
@@ -144,10 +147,11 @@ void PhotoForm::saveCapturePicture()
     // Kept until the engine reports on the file, whatever happens to the screen meanwhile.
     retain();
     const bool accepted =
-        capture && capture->saveToFile(_capturePath, true, [this](engine::RenderTexture*, const std::string&, bool written) {
-            onPictureWritten(written);
-            release();
-        });
+        capture && capture->saveToFile(_capturePath, true,
+                                       [this](engine::RenderTexture*, const std::string&, bool written) {
+                                           onPictureWritten(written);
+                                           release();
+                                       });
     if (!accepted) {
         release();
         onPictureWritten(false);
@@ -165,9 +169,10 @@ void PhotoForm::onPictureWritten(bool written)
         return;
     }
     _saveState = SaveState::Failed;
-    engine::Log::write(engine::LogLevel::Error,
-                       "PhotoForm: the photo could not be written to \"%s\"; nothing goes to the gallery or the mail",
-                       _capturePath.c_str());
+    engine::Log::write(
+        engine::LogLevel::Error,
+        "PhotoForm: the photo could not be written to \"%s\"; nothing goes to the gallery or the mail",
+        _capturePath.c_str());
     // A frame later, so that the notice lies over the store button's "saved" box.
     scheduleOnce(
         [](float) {

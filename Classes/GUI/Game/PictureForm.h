@@ -7,7 +7,10 @@ class PictureForm : public DecorationPicker {
     friend class UIFactory;
 
 public:
-    void onPicturesClicked(engine::Ref* sender, engine::Widget::TouchEventType type) { onChoiceClicked(sender, type); }
+    void onPicturesClicked(engine::Ref* sender, engine::Widget::TouchEventType type)
+    {
+        onChoiceClicked(sender, type);
+    }
 
 protected:
     PictureForm() : DecorationPicker(PickerTable::PICTURE) {}

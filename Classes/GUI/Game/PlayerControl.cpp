@@ -62,7 +62,8 @@ bool PlayerControl::init()
         _leftEye = _armature->getBone(kLeftEyeBone);
         _rightEye = _armature->getBone(kRightEyeBone);
         if (!_leftEye || !_rightEye) {
-            engine::Log::write(engine::LogLevel::Error, "PlayerControl: patient %d has no eye bones", role->ID);
+            engine::Log::write(engine::LogLevel::Error, "PlayerControl: patient %d has no eye bones",
+                               role->ID);
         }
     }
     runRoleAnimation(_defaultExpression);

@@ -26,7 +26,8 @@ bool SceneForm::init()
     engine::Widget* bg = seekWidget("Image_bg");
     if (bg) {
         bg->setPosition(win.width * 0.5f, win.height * 1.5f);
-        if (auto* picture = dynamic_cast<engine::ImageView*>(WidgetFinder::findChild(bg, "Image_scene", kLayoutFile))) {
+        if (auto* picture =
+                dynamic_cast<engine::ImageView*>(WidgetFinder::findChild(bg, "Image_scene", kLayoutFile))) {
             Player* player = EntityMgr::getInstance()->getPlayer();
             Role* role = player ? player->getCurrRole() : nullptr;
             KESH_ASSERT(role != nullptr, "no current patient for the scene card");

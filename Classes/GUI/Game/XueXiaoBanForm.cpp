@@ -36,17 +36,18 @@ constexpr int kCelebrationZ = 11;
 // One wobble of a wandering clot: squashed, stretched, round again, as long as a wander step.
 engine::Sequence* wobble()
 {
-    return engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.1f, 0.9f), engine::ScaleTo::create(0.3f, 0.9f, 1.1f),
+    return engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.1f, 0.9f),
+                                    engine::ScaleTo::create(0.3f, 0.9f, 1.1f),
                                     engine::ScaleTo::create(0.3f, 1.f, 1.f));
 }
 
 } // namespace
 
 const Vec2 XueXiaoBanForm::WANDER_TABLE[WANDER_ROWS][WANDER_STEPS] = {
-    {{-10, 0}, {0, 10}, {10, 0}, {0, -10}},  {{10, 0}, {0, -10}, {-10, 0}, {0, 10}},
-    {{5, 0}, {0, -5}, {-5, 0}, {0, 5}},      {{-5, 0}, {0, 5}, {5, 0}, {0, -5}},
-    {{10, 5}, {0, -10}, {-5, 0}, {-5, 5}},   {{-10, -5}, {0, 10}, {5, 0}, {5, -5}},
-    {{5, 10}, {-10, 0}, {0, -5}, {5, -5}},   {{3, 0}, {0, -6}, {-3, 0}, {0, 6}},
+    {{-10, 0}, {0, 10}, {10, 0}, {0, -10}}, {{10, 0}, {0, -10}, {-10, 0}, {0, 10}},
+    {{5, 0}, {0, -5}, {-5, 0}, {0, 5}},     {{-5, 0}, {0, 5}, {5, 0}, {0, -5}},
+    {{10, 5}, {0, -10}, {-5, 0}, {-5, 5}},  {{-10, -5}, {0, 10}, {5, 0}, {5, -5}},
+    {{5, 10}, {-10, 0}, {0, -5}, {5, -5}},  {{3, 0}, {0, -6}, {-3, 0}, {0, 6}},
 };
 
 bool XueXiaoBanForm::init()
@@ -69,7 +70,8 @@ bool XueXiaoBanForm::init()
         if (!_clots[i] || !_spots[i]) {
             // Without its clot or its spot a pair cannot be played; it counts as done so the board
             // can still be finished.
-            KESH_ASSERT(false, ("blood-clot pair " + number + " is incomplete in UI_XueXiaoBan.json").c_str());
+            KESH_ASSERT(false,
+                        ("blood-clot pair " + number + " is incomplete in UI_XueXiaoBan.json").c_str());
             if (_clots[i]) _clots[i]->setVisible(false);
             _clots[i] = nullptr;
             _placed[i] = 1;
@@ -77,7 +79,8 @@ bool XueXiaoBanForm::init()
         }
         engine::ImageView* clot = _clots[i];
         clot->setTouchEnabled(true);
-        clot->addTouchEventListener([this](engine::Ref* sender, TouchType type) { onItemTouchListener(sender, type); });
+        clot->addTouchEventListener(
+            [this](engine::Ref* sender, TouchType type) { onItemTouchListener(sender, type); });
         clot->setTag(i);
         _clotHomes[i] = clot->getPosition();
         _placed[i] = 0;
@@ -146,10 +149,10 @@ void XueXiaoBanForm::runHandAnimation(bool run)
     _hand->setVisible(true);
     _hand->setScale(1.f);
     _hand->setPosition(start);
-    _hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(1.f), engine::ScaleTo::create(0.5f, 0.5f),
-        engine::MoveTo::create(1.f, _spots[0]->getPosition()), engine::ScaleTo::create(0.5f, 1.f),
-        engine::Place::create(start))));
+    _hand->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(1.f), engine::ScaleTo::create(0.5f, 0.5f),
+                                 engine::MoveTo::create(1.f, _spots[0]->getPosition()),
+                                 engine::ScaleTo::create(0.5f, 1.f), engine::Place::create(start))));
 }
 
 void XueXiaoBanForm::onItemTouchListener(engine::Ref* sender, TouchType type)
@@ -178,7 +181,8 @@ void XueXiaoBanForm::TouchMove()
 {
     if (!hasClot(_currentClot)) return;
     engine::ImageView* clot = _clots[_currentClot];
-    clot->setPosition(_clotHomes[_currentClot] + (clot->getTouchMovePosition() - clot->getTouchBeganPosition()));
+    clot->setPosition(_clotHomes[_currentClot] +
+                      (clot->getTouchMovePosition() - clot->getTouchBeganPosition()));
     if (CheckTrigger()) {
         _placed[_currentClot] = 1;
         onHitComplete();
@@ -217,7 +221,8 @@ void XueXiaoBanForm::onHitComplete()
 void XueXiaoBanForm::playCompleteAction()
 {
     if (getChildByTag(CELEBRATION_TAG)) removeChildByTag(CELEBRATION_TAG);
-    GameParticles::add(this, kCelebrationParticles, Vec2(DESIGN_W * 0.5f, 50.f), kCelebrationZ, CELEBRATION_TAG);
+    GameParticles::add(this, kCelebrationParticles, Vec2(DESIGN_W * 0.5f, 50.f), kCelebrationZ,
+                       CELEBRATION_TAG);
     SoundManage::getInstance()->playSound(RES_SOUND_MENU_COMPLETE);
     scheduleOnce([this](float dt) { onSuccessFinish(dt); }, kFinishDelay, kFinishKey);
 }
@@ -230,7 +235,8 @@ void XueXiaoBanForm::onSuccessFinish(float)
     if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WINDOW_ID_GAME))) {
         game->onXuexiaoBanFinish();
     } else {
-        engine::Log::write(engine::LogLevel::Error, "XueXiaoBanForm: no treatment screen to finish the plate");
+        engine::Log::write(engine::LogLevel::Error,
+                           "XueXiaoBanForm: no treatment screen to finish the plate");
     }
     release();
 }

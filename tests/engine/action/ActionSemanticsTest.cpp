@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "action/ActionManager.h"
-#include "engine/action/ActionTestFixture.h"
 #include "action/EaseActions.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
 #include "core/Scheduler.h"
+#include "engine/action/ActionTestFixture.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -24,7 +24,8 @@ TEST_F(ActionTest, ASequenceOfInstantActionsRunsWhollyInOneFrame)
 {
     Log log;
     node->setVisible(false);
-    node->runAction(Sequence::create(note(log, "a"), Show::create(), Place::create(Vec2(7.f, 8.f)), note(log, "b")));
+    node->runAction(
+        Sequence::create(note(log, "a"), Show::create(), Place::create(Vec2(7.f, 8.f)), note(log, "b")));
     frames(1);
     EXPECT_EQ(log, (Log{"a", "b"}));
     EXPECT_TRUE(node->isVisible());
@@ -49,12 +50,14 @@ TEST_F(ActionTest, AZeroDelayStartedFromATimerStillWaitsAFrame)
     Log log;
     int frame = 0;
     director->getScheduler()->schedule([&](float) { ++frame; }, &frame, 0.f, false, "count");
-    node->scheduleOnce([&](float) {
-        log.push_back("started@" + std::to_string(frame));
-        node->runAction(Sequence::create(DelayTime::create(0.f), CallFunc::create([&] {
-            log.push_back("called@" + std::to_string(frame));
-        })));
-    }, 0.f, "start");
+    node->scheduleOnce(
+        [&](float) {
+            log.push_back("started@" + std::to_string(frame));
+            node->runAction(Sequence::create(DelayTime::create(0.f), CallFunc::create([&] {
+                                                 log.push_back("called@" + std::to_string(frame));
+                                             })));
+        },
+        0.f, "start");
     frames(4);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "started@1");
@@ -83,9 +86,10 @@ TEST_F(ActionTest, StoppingActionsFromACallIsSafe)
     scene->addChild(later);
     later->runAction(MoveBy::create(1.f, Vec2(100.f, 0.f)));
     node->runAction(Sequence::create(CallFunc::create([&] {
-        node->stopAllActions();
-        later->stopAllActions();
-    }), MoveBy::create(1.f, Vec2(0.f, 100.f))));
+                                         node->stopAllActions();
+                                         later->stopAllActions();
+                                     }),
+                                     MoveBy::create(1.f, Vec2(0.f, 100.f))));
     frames(10);
     EXPECT_EQ(node->getPosition(), Vec2());
     EXPECT_EQ(later->getPosition(), Vec2());
@@ -96,7 +100,8 @@ TEST_F(ActionTest, StoppingActionsFromACallIsSafe)
 TEST_F(ActionTest, RemoveSelfTakesTheNodeOffAtTheEndOfTheSequence)
 {
     Log log;
-    node->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(1.f, 0.f)), RemoveSelf::create(), note(log, "after")));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.1f, Vec2(1.f, 0.f)), RemoveSelf::create(), note(log, "after")));
     frames(2);
     EXPECT_EQ(node->getParent(), scene);
     frames(1);
@@ -160,9 +165,9 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftoverTimeSoItNeverDrifts)
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsAsTheLongest)
 {
     Log log;
-    node->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(0.2f, Vec2(10.f, 0.f)), ScaleTo::create(0.4f, 2.f), note(log, "spawned")),
-        note(log, "done")));
+    node->runAction(Sequence::create(Spawn::create(MoveBy::create(0.2f, Vec2(10.f, 0.f)),
+                                                   ScaleTo::create(0.4f, 2.f), note(log, "spawned")),
+                                     note(log, "done")));
     frames(1);
     EXPECT_EQ(log, (Log{"spawned"}));
     advanceClock(0.f, 0.3f);
@@ -188,7 +193,8 @@ TEST_F(ActionTest, ReverseAndCloneGiveIndependentActions)
 {
     Node* twin = Node::create();
     scene->addChild(twin);
-    Sequence* there = Sequence::create(MoveBy::create(0.2f, Vec2(10.f, 0.f)), MoveBy::create(0.2f, Vec2(0.f, 5.f)));
+    Sequence* there =
+        Sequence::create(MoveBy::create(0.2f, Vec2(10.f, 0.f)), MoveBy::create(0.2f, Vec2(0.f, 5.f)));
     node->runAction(Sequence::create(there, there->reverse()));
     twin->runAction(there->clone());
     frames(1);
@@ -206,8 +212,10 @@ TEST_F(ActionTest, ReverseAndCloneGiveIndependentActions)
         bool reversible;
     };
     const Case cases[] = {
-        {"ScaleBy", ScaleBy::create(1.f, 2.f), true},       {"ScaleTo", ScaleTo::create(1.f, 2.f), false},
-        {"FadeIn", FadeIn::create(1.f), true},              {"MoveTo", MoveTo::create(1.f, Vec2()), false},
+        {"ScaleBy", ScaleBy::create(1.f, 2.f), true},
+        {"ScaleTo", ScaleTo::create(1.f, 2.f), false},
+        {"FadeIn", FadeIn::create(1.f), true},
+        {"MoveTo", MoveTo::create(1.f, Vec2()), false},
         {"EaseBackIn", EaseBackIn::create(RotateBy::create(1.f, 5.f)), true},
         {"Show", Show::create(), true},
     };

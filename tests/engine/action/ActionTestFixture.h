@@ -33,7 +33,10 @@ protected:
     }
     // An action run before a frame starts its clock in that frame; this steps until the action's
     // clock reads `seconds` (from the clock reading `from`).
-    void advanceClock(float from, float seconds) { frames(static_cast<int>(std::lround((seconds - from) / kStep))); }
+    void advanceClock(float from, float seconds)
+    {
+        frames(static_cast<int>(std::lround((seconds - from) / kStep)));
+    }
 
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;

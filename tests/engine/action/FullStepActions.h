@@ -29,7 +29,10 @@ protected:
 
 class FullStepDelay : public engine::DelayTime {
 public:
-    static FullStepDelay* create(float duration) { return engine::autoreleaseAction(new FullStepDelay(duration)); }
+    static FullStepDelay* create(float duration)
+    {
+        return engine::autoreleaseAction(new FullStepDelay(duration));
+    }
 
 protected:
     using DelayTime::DelayTime;

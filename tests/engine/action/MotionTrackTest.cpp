@@ -23,8 +23,10 @@ struct Motion {
 Motion thereAndBack(bool fullStep)
 {
     Motion m{};
-    m.there = fullStep ? FullStepMoveBy::create(0.5f, Vec2(10.f, 0.f)) : MoveBy::create(0.5f, Vec2(10.f, 0.f));
-    m.back = fullStep ? FullStepMoveBy::create(0.5f, Vec2(-10.f, 2.f)) : MoveBy::create(0.5f, Vec2(-10.f, 2.f));
+    m.there =
+        fullStep ? FullStepMoveBy::create(0.5f, Vec2(10.f, 0.f)) : MoveBy::create(0.5f, Vec2(10.f, 0.f));
+    m.back =
+        fullStep ? FullStepMoveBy::create(0.5f, Vec2(-10.f, 2.f)) : MoveBy::create(0.5f, Vec2(-10.f, 2.f));
     m.sequence = Sequence::create(m.there, m.back);
     m.action = RepeatForever::create(m.sequence);
     return m;
@@ -115,9 +117,9 @@ TEST_F(MotionTrack, ACallbackStopsAMotionInTheMiddleOfAFrame)
     moving->runAction(m.action);
     moving->retain();
     m.there->retain();
-    other->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([moving] { moving->stopAllActions(); }),
-                                      DelayTime::create(0.2f),
-                                      CallFunc::create([moving] { moving->removeFromParent(); })));
+    other->runAction(Sequence::create(
+        DelayTime::create(0.2f), CallFunc::create([moving] { moving->stopAllActions(); }),
+        DelayTime::create(0.2f), CallFunc::create([moving] { moving->removeFromParent(); })));
     frames(6); // 0.25 s
     EXPECT_EQ(moving->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(m.there->getTarget(), nullptr);

@@ -198,9 +198,11 @@ TEST_P(RepeatedSequenceStep, TogetherAgreesExactlyWithTheFullStep)
 const std::vector<float> kSixtieth{1.f / 60.f};
 const std::vector<float> kUneven{0.016f, 0.f, 0.033f, 0.2f, 0.0001f, 0.7f, 1.3f, 0.05f, 1.f / 60.f};
 
-const std::vector<Leg> kThereAndBack{{Kind::MoveBy, 0.5f, Vec2(10.f, 0.f)}, {Kind::MoveBy, 0.5f, Vec2(-10.f, 0.f)}};
-const std::vector<Leg> kToWaitBy{
-    {Kind::MoveTo, 0.3f, Vec2(100.f, 50.f)}, {Kind::Delay, 0.2f, Vec2()}, {Kind::MoveBy, 0.4f, Vec2(-20.f, 5.f)}};
+const std::vector<Leg> kThereAndBack{{Kind::MoveBy, 0.5f, Vec2(10.f, 0.f)},
+                                     {Kind::MoveBy, 0.5f, Vec2(-10.f, 0.f)}};
+const std::vector<Leg> kToWaitBy{{Kind::MoveTo, 0.3f, Vec2(100.f, 50.f)},
+                                 {Kind::Delay, 0.2f, Vec2()},
+                                 {Kind::MoveBy, 0.4f, Vec2(-20.f, 5.f)}};
 
 INSTANTIATE_TEST_SUITE_P(
     Motions, RepeatedSequenceStep,
@@ -208,17 +210,22 @@ INSTANTIATE_TEST_SUITE_P(
         MotionCase{"ThereAndBack", {kThereAndBack}, kSixtieth},
         MotionCase{"ThereAndBackUneven", {kThereAndBack}, kUneven},
         MotionCase{"ToWaitBy", {kToWaitBy}, kUneven},
-        MotionCase{"EmptyDelayFirst", {{{Kind::Delay, 0.f, Vec2()}, {Kind::MoveBy, 0.25f, Vec2(7.f, -3.f)}}}, {0.05f}},
+        MotionCase{"EmptyDelayFirst",
+                   {{{Kind::Delay, 0.f, Vec2()}, {Kind::MoveBy, 0.25f, Vec2(7.f, -3.f)}}},
+                   {0.05f}},
         // Fiftieths of a second sum to a hair under the first leg's end, which still ends it.
         MotionCase{"HairUnderALegsEnd",
                    {{{Kind::MoveBy, 0.3f, Vec2(6.f, 0.f)}, {Kind::MoveBy, 0.7f, Vec2(-6.f, 2.f)}}},
                    {0.02f}},
         MotionCase{"OneShortLeg", {{{Kind::MoveBy, 7.f / 60.f, Vec2(1.f, 1.f)}}}, kSixtieth},
-        MotionCase{"ToAndTo", {{{Kind::MoveTo, 0.1f, Vec2(5.f, 5.f)}, {Kind::MoveTo, 0.1f, Vec2(-5.f, 5.f)}}}, kUneven},
-        // Two motions on one node add up in the order they were started.
-        MotionCase{"TwoOnOneNode",
-                   {kThereAndBack, {{Kind::MoveBy, 0.7f, Vec2(0.f, 3.f)}, {Kind::MoveBy, 0.3f, Vec2(1.f, -3.f)}}},
+        MotionCase{"ToAndTo",
+                   {{{Kind::MoveTo, 0.1f, Vec2(5.f, 5.f)}, {Kind::MoveTo, 0.1f, Vec2(-5.f, 5.f)}}},
                    kUneven},
+        // Two motions on one node add up in the order they were started.
+        MotionCase{
+            "TwoOnOneNode",
+            {kThereAndBack, {{Kind::MoveBy, 0.7f, Vec2(0.f, 3.f)}, {Kind::MoveBy, 0.3f, Vec2(1.f, -3.f)}}},
+            kUneven},
         // Run once: the motion ends (and leaves the node) in the same frame.
         MotionCase{"OnceToWaitBy", {kToWaitBy}, kSixtieth, false},
         MotionCase{"OnceThereAndBackUneven", {kThereAndBack, kToWaitBy}, kUneven, false}),

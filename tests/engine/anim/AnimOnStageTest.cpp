@@ -40,9 +40,10 @@ TEST_F(AnimOnStageTest, DirectorFramesDriveArmaturesSkeletonsAndParticles)
     Armature* walker = Armature::create("Walker");
     ASSERT_NE(walker, nullptr);
     std::vector<std::string> told;
-    walker->getAnimation()->setMovementEventCallFunc([&](Armature*, MovementEventType type, const std::string& id) {
-        if (type == MovementEventType::COMPLETE) told.push_back("complete " + id);
-    });
+    walker->getAnimation()->setMovementEventCallFunc(
+        [&](Armature*, MovementEventType type, const std::string& id) {
+            if (type == MovementEventType::COMPLETE) told.push_back("complete " + id);
+        });
     scene()->addChild(walker);
     walker->getAnimation()->play("Ani_wave"); // 6 frames at 10 a second
 
@@ -61,7 +62,8 @@ TEST_F(AnimOnStageTest, DirectorFramesDriveArmaturesSkeletonsAndParticles)
     EXPECT_EQ(told, (std::vector<std::string>{"event effect_caidai01"}));
     EXPECT_TRUE(walker->getAnimation()->isPlaying());
     advance(0.2f);
-    EXPECT_EQ(told, (std::vector<std::string>{"event effect_caidai01", "complete Ani_wave", "event effect_star2"}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"event effect_caidai01", "complete Ani_wave", "event effect_star2"}));
     advance(0.5f);
     EXPECT_EQ(spark->getParent(), nullptr); // finished and gone
     spark->release();

@@ -38,9 +38,12 @@ std::ostream& operator<<(std::ostream& os, const Told& t)
 const char* typeName(MovementEventType type)
 {
     switch (type) {
-    case MovementEventType::START: return "start";
-    case MovementEventType::COMPLETE: return "complete";
-    case MovementEventType::LOOP_COMPLETE: return "loop";
+    case MovementEventType::START:
+        return "start";
+    case MovementEventType::COMPLETE:
+        return "complete";
+    case MovementEventType::LOOP_COMPLETE:
+        return "loop";
     }
     return "?";
 }
@@ -71,8 +74,8 @@ protected:
                 });
             _armature->getAnimation()->setFrameEventCallFunc(
                 [this](Bone* bone, const std::string& name, int origin, int current) {
-                    told.push_back({step, "frame:" + name + "@" + bone->getName() + ":" + std::to_string(origin) +
-                                              "/" + std::to_string(current)});
+                    told.push_back({step, "frame:" + name + "@" + bone->getName() + ":" +
+                                              std::to_string(origin) + "/" + std::to_string(current)});
                 });
         }
         return _armature;
@@ -99,11 +102,8 @@ TEST_F(ArmatureTest, MovementThatDoesNotLoopCompletesAfterItsDuration)
     EXPECT_TRUE(walker->getAnimation()->isPlaying());
     steps(9);
     const std::vector<Told> expected = {
-        {1, "start:Ani_wave"},
-        {1, "frame:begin@body:0/1"},
-        {3, "frame:mid@body:3/3"},
-        {6, "frame:end@body:6/6"},
-        {6, "complete:Ani_wave"},
+        {1, "start:Ani_wave"},     {1, "frame:begin@body:0/1"}, {3, "frame:mid@body:3/3"},
+        {6, "frame:end@body:6/6"}, {6, "complete:Ani_wave"},
     };
     EXPECT_EQ(told, expected);
     EXPECT_FALSE(walker->getAnimation()->isPlaying());
@@ -117,8 +117,8 @@ TEST_F(ArmatureTest, LoopingMovementReportsEveryLoopAndItsFrameEvents)
     walker->getAnimation()->play("Ani_walk");
     steps(25);
     const std::vector<Told> expected = {
-        {1, "start:Ani_walk"},           {5, "frame:step@arm:5/5"},  {10, "loop:Ani_walk"},
-        {15, "frame:step@arm:5/5"},      {20, "loop:Ani_walk"},      {25, "frame:step@arm:5/5"},
+        {1, "start:Ani_walk"},      {5, "frame:step@arm:5/5"}, {10, "loop:Ani_walk"},
+        {15, "frame:step@arm:5/5"}, {20, "loop:Ani_walk"},     {25, "frame:step@arm:5/5"},
     };
     EXPECT_EQ(told, expected);
     EXPECT_TRUE(walker->getAnimation()->isPlaying());
@@ -131,8 +131,10 @@ TEST_F(ArmatureTest, LoopArgumentOverridesTheMovementsOwnSetting)
         int loop;
         const char* endEvent; // what is told at the end of the first pass
     };
-    const Case cases[] = {{"Ani_walk", 0, "complete:Ani_walk"}, {"Ani_wave", 1, "loop:Ani_wave"},
-                          {"Ani_walk", -1, "loop:Ani_walk"}, {"Ani_wave", -1, "complete:Ani_wave"}};
+    const Case cases[] = {{"Ani_walk", 0, "complete:Ani_walk"},
+                          {"Ani_wave", 1, "loop:Ani_wave"},
+                          {"Ani_walk", -1, "loop:Ani_walk"},
+                          {"Ani_wave", -1, "complete:Ani_wave"}};
     Armature* walker = makeWalker();
     const std::string frameEvents = "frame:";
     for (const Case& c : cases) {
@@ -211,7 +213,8 @@ TEST_F(ArmatureTest, ChangeDisplayWithIndexSwitchesThePicture)
     EXPECT_EQ(body->getDisplayFrameName(), "walker_body_alt.png");
     auto* picture = dynamic_cast<Sprite*>(body->getDisplayRenderNode());
     ASSERT_NE(picture, nullptr);
-    EXPECT_TRUE(picture->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("walker_body_alt.png")));
+    EXPECT_TRUE(picture->isFrameDisplayed(
+        SpriteFrameCache::getInstance()->getSpriteFrameByName("walker_body_alt.png")));
     EXPECT_EQ(picture->getContentSize(), Size(12.f, 12.f));
 
     // A movement without display keys keeps the choice; one with display keys switches at them.
@@ -391,15 +394,20 @@ TEST(ArmatureFileReaderTest, MalformedExportsAreRejectedPrecisely)
         {"{\"armatures\": [", "bad JSON at offset"},
         {"[]", "top level must be an object"},
         {R"({"armatures":[]})", "'armatures' must be a non-empty array"},
-        {R"({"frameRate":0,"armatures":[{"name":"A","bones":[{"name":"b"}]}]})", "'frameRate' must be a positive"},
-        {R"({"frameRate":1e39,"armatures":[{"name":"A","bones":[{"name":"b"}]}]})", "'frameRate' must be a positive"},
+        {R"({"frameRate":0,"armatures":[{"name":"A","bones":[{"name":"b"}]}]})",
+         "'frameRate' must be a positive"},
+        {R"({"frameRate":1e39,"armatures":[{"name":"A","bones":[{"name":"b"}]}]})",
+         "'frameRate' must be a positive"},
         {R"({"armatures":[{"name":"A","bones":[{"name":"b","displays":[{"name":"b.png","x":-1e300}]}]}]})",
          "display: 'x' must be a finite number"},
-        {"{\"armatures\":" + std::string(200, '[') + std::string(200, ']') + "}", "nesting deeper than 128 levels"},
+        {"{\"armatures\":" + std::string(200, '[') + std::string(200, ']') + "}",
+         "nesting deeper than 128 levels"},
         {R"({"armatures":[{"bones":[{"name":"b"}]}]})", "armature: missing 'name'"},
         {R"({"armatures":[{"name":"A","bones":[]}]})", "armature 'A': 'bones' must be a non-empty array"},
-        {R"({"armatures":[{"name":"A","bones":[{"name":"b"},{"name":"b"}]}]})", "bone 'b': duplicate bone name"},
-        {R"({"armatures":[{"name":"A","bones":[{"name":"b","x":"left"}]}]})", "bone 'b': 'x' must be a finite number"},
+        {R"({"armatures":[{"name":"A","bones":[{"name":"b"},{"name":"b"}]}]})",
+         "bone 'b': duplicate bone name"},
+        {R"({"armatures":[{"name":"A","bones":[{"name":"b","x":"left"}]}]})",
+         "bone 'b': 'x' must be a finite number"},
         {R"({"armatures":[{"name":"A","bones":[{"name":"b","display":3,"displays":[{"name":"b.png"}]}]}]})",
          "bone 'b': display index 3 is out of range"},
         {withMovement(R"({"name":"m","duration":0})"), "movement 'm': 'duration' must be a positive integer"},

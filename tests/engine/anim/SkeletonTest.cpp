@@ -31,8 +31,8 @@ protected:
                            " int " + std::to_string(e.intValue));
         });
         _skeleton->setCompleteListener([this](int track, const std::string& animation, int loops) {
-            told.push_back(std::to_string(step) + " complete " + animation + " track " + std::to_string(track) +
-                           " loop " + std::to_string(loops));
+            told.push_back(std::to_string(step) + " complete " + animation + " track " +
+                           std::to_string(track) + " loop " + std::to_string(loops));
         });
     }
     void TearDown() override
@@ -80,8 +80,8 @@ TEST_F(SkeletonTest, BoneTimelinesAndAttachmentsFollowTheKeys)
     };
     // translate: 0 -> 10 linearly until 0.5 s, then held (stepped) until 1 s, where it is 20.
     const Row table[] = {
-        {0, 0.f, 10.f, "star"},       {3, 27.f, 16.f, "star"},   {5, 45.f, 20.f, "star_big"},
-        {7, 63.f, 20.f, "star_big"},  {9, 81.f, 20.f, ""},      {12, 90.f, 30.f, ""},
+        {0, 0.f, 10.f, "star"},      {3, 27.f, 16.f, "star"}, {5, 45.f, 20.f, "star_big"},
+        {7, 63.f, 20.f, "star_big"}, {9, 81.f, 20.f, ""},     {12, 90.f, 30.f, ""},
     };
     _skeleton->setAnimation(0, "animation", false);
     for (const Row& row : table) {
@@ -162,9 +162,12 @@ TEST(SkeletonFilesTest, MissingOrBrokenFilesGiveNoSkeleton)
     const Case cases[] = {
         {"anim/none.json", "anim/bubble.atlas", {"skeleton file 'anim/none.json' not found"}},
         {"anim/bubble.json", "anim/none.atlas", {"atlas file 'anim/none.atlas' not found"}},
-        {"anim/bubble_missing_region.json", "anim/bubble.atlas",
+        {"anim/bubble_missing_region.json",
+         "anim/bubble.atlas",
          {"attachment 'ghost' of slot 'body' names region 'ghost'", "anim/bubble.atlas lacks"}},
-        {"anim/walker.ExportJson", "anim/bubble.atlas", {"anim/walker.ExportJson", "'bones' must be a non-empty"}},
+        {"anim/walker.ExportJson",
+         "anim/bubble.atlas",
+         {"anim/walker.ExportJson", "'bones' must be a non-empty"}},
         {"anim/bubble.json", "anim/bubble.json", {"SkeletonNode: anim/bubble.json: line", "has no size"}},
     };
     for (const Case& c : cases) {
@@ -183,7 +186,8 @@ TEST(SkeletonJsonReaderTest, MalformedSkeletonsAreRejectedPrecisely)
     const Case cases[] = {
         {"{", "bad JSON at offset"},
         {R"({"bones":[]})", "'bones' must be a non-empty array"},
-        {R"({"bones":[{"name":"a","parent":"b"},{"name":"b"}]})", "bone 'a': parent 'b' is not an earlier bone"},
+        {R"({"bones":[{"name":"a","parent":"b"},{"name":"b"}]})",
+         "bone 'a': parent 'b' is not an earlier bone"},
         {R"({"bones":[{"name":"a","x":"1"}]})", "bone 'a': 'x' must be a finite number"},
         {R"({"bones":[{"name":"a","scaleX":1e39}]})", "bone 'a': 'scaleX' must be a finite number"},
         {std::string(200, '[') + std::string(200, ']'), "nesting deeper than 128 levels"},
@@ -191,7 +195,8 @@ TEST(SkeletonJsonReaderTest, MalformedSkeletonsAreRejectedPrecisely)
         {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"red"}]})",
          "slot 's': color 'red' is not rrggbbaa hex"},
         {R"({"bones":[{"name":"a"}],"skins":{"default":{"s":{}}}})", "skin 'default': no slot named 's'"},
-        {R"({"bones":[{"name":"a"}],"animations":{"x":{"bones":{"q":{}}}}})", "animation 'x' bone 'q': no such bone"},
+        {R"({"bones":[{"name":"a"}],"animations":{"x":{"bones":{"q":{}}}}})",
+         "animation 'x' bone 'q': no such bone"},
         {R"({"bones":[{"name":"a"}],"animations":{"x":{"bones":{"a":{"rotate":[{"time":1},{"time":0.5}]}}}}})",
          "animation 'x' bone 'a' rotate: key times must ascend"},
         {R"({"bones":[{"name":"a"}],"animations":{"x":{"events":[{"time":0,"name":"boom"}]}}})",
@@ -208,10 +213,11 @@ TEST(SkeletonJsonReaderTest, MalformedSkeletonsAreRejectedPrecisely)
 
 TEST(TextAtlasTest, ReadsPagesAndRegions)
 {
-    const std::string text = "\npage.png\nsize: 128,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                             "leaf\n  rotate: true\n  xy: 4, 6\n  size: 10, 20\n  orig: 22, 12\n  offset: 1, 2\n"
-                             "  index: 3\nstone\n  bounds: 30, 0, 8, 9\n\nsecond.png\nsize: 16,16\ndot\n  xy: 0, 0\n"
-                             "  size: 4, 4\n";
+    const std::string text =
+        "\npage.png\nsize: 128,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+        "leaf\n  rotate: true\n  xy: 4, 6\n  size: 10, 20\n  orig: 22, 12\n  offset: 1, 2\n"
+        "  index: 3\nstone\n  bounds: 30, 0, 8, 9\n\nsecond.png\nsize: 16,16\ndot\n  xy: 0, 0\n"
+        "  size: 4, 4\n";
     TextAtlas atlas;
     std::string error;
     ASSERT_TRUE(atlas.parse(text, error)) << error;

@@ -135,8 +135,8 @@ TEST(SdlAudioBackendTest, DiskStreamIsExactlyTheMixOfTwoEffectsAndTheMusic)
     ASSERT_GT(buffer, 0u);
     EXPECT_EQ((frames - mixed) % buffer, 0u);
     auto silent = [&](size_t from, size_t to) {
-        return std::all_of(stream.begin() + static_cast<long>(2 * from), stream.begin() + static_cast<long>(2 * to),
-                           [](int16_t s) { return s == 0; });
+        return std::all_of(stream.begin() + static_cast<long>(2 * from),
+                           stream.begin() + static_cast<long>(2 * to), [](int16_t s) { return s == 0; });
     };
     size_t lead = frames;
     for (size_t candidate = 0; candidate + mixed <= frames; candidate += buffer) {

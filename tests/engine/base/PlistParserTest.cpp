@@ -60,9 +60,9 @@ TEST(PlistParser, ReadsEveryValueKindOfADocument)
 
 TEST(PlistParser, LenientReadersConvertBetweenKinds)
 {
-    const PlistValue root = parseOk(
-        "<plist><dict><key>s</key><string>3.75</string><key>i</key><integer>7</integer>"
-        "<key>word</key><string>abc</string></dict></plist>");
+    const PlistValue root =
+        parseOk("<plist><dict><key>s</key><string>3.75</string><key>i</key><integer>7</integer>"
+                "<key>word</key><string>abc</string></dict></plist>");
     EXPECT_FLOAT_EQ(root["s"].asFloat(), 3.75f);
     EXPECT_EQ(root["s"].asInt(), 3);
     EXPECT_DOUBLE_EQ(root["i"].asDouble(), 7.0);
@@ -70,9 +70,9 @@ TEST(PlistParser, LenientReadersConvertBetweenKinds)
     EXPECT_EQ(root["word"].asInt(-1), -1);
     EXPECT_TRUE(root["i"].asBool());
     // Numbers no integer holds give the fallback instead of an undefined conversion.
-    const PlistValue big = parseOk(
-        "<plist><dict><key>r</key><real>1e30</real><key>s</key><string>-1e300</string>"
-        "<key>n</key><string>nan</string></dict></plist>");
+    const PlistValue big =
+        parseOk("<plist><dict><key>r</key><real>1e30</real><key>s</key><string>-1e300</string>"
+                "<key>n</key><string>nan</string></dict></plist>");
     EXPECT_EQ(big["r"].asInt(-1), -1);
     EXPECT_EQ(big["s"].asInt(-1), -1);
     EXPECT_EQ(big["n"].asInt(-1), -1);
@@ -137,7 +137,8 @@ TEST(PlistParser, DecodesBase64Table)
         const char* text;
         const char* bytes;
     };
-    const Case cases[] = {{"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {" Zm9v\n YmFy ", "foobar"}};
+    const Case cases[] = {
+        {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {" Zm9v\n YmFy ", "foobar"}};
     for (const Case& c : cases) {
         std::vector<uint8_t> out;
         ASSERT_TRUE(PlistParser::decodeBase64(c.text, out)) << c.text;

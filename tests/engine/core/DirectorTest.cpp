@@ -217,7 +217,7 @@ TEST_F(DirectorTest, AnObjectNobodyRetainsIsFreedAtTheEndOfTheFrame)
     director->runWithScene(scene("A"));
     director->stepFrame(0.f);
     int deaths = 0;
-    Mortal::create(&deaths);                                      // dropped
+    Mortal::create(&deaths);                                        // dropped
     director->getRunningScene()->addChild(Mortal::create(&deaths)); // attached
     Mortal* kept = Mortal::create(&deaths);
     kept->retain();

@@ -25,10 +25,13 @@ protected:
     void observe(int& who, const std::string& name, std::function<void()> then = nullptr)
     {
         const std::string label = "o" + std::to_string(&who - observers);
-        center->addObserver(&who, [this, label, then](Ref*) {
-            heard.push_back(label);
-            if (then) then();
-        }, name);
+        center->addObserver(
+            &who,
+            [this, label, then](Ref*) {
+                heard.push_back(label);
+                if (then) then();
+            },
+            name);
     }
 
     NotificationCenter* center = nullptr;
@@ -79,10 +82,18 @@ TEST_P(NotificationReentrancy, ObserversChangingTheListWhileNotified)
     observe(observers[0], "N");
     observe(observers[1], "N", [this, &c] {
         switch (c.action) {
-        case ReentrancyCase::RemoveSelf: center->removeObserver(&observers[1], "N"); break;
-        case ReentrancyCase::RemoveLater: center->removeObserver(&observers[2], "N"); break;
-        case ReentrancyCase::RemoveEarlier: center->removeObserver(&observers[0], "N"); break;
-        case ReentrancyCase::RemoveAllOfLater: center->removeAllObservers(&observers[2]); break;
+        case ReentrancyCase::RemoveSelf:
+            center->removeObserver(&observers[1], "N");
+            break;
+        case ReentrancyCase::RemoveLater:
+            center->removeObserver(&observers[2], "N");
+            break;
+        case ReentrancyCase::RemoveEarlier:
+            center->removeObserver(&observers[0], "N");
+            break;
+        case ReentrancyCase::RemoveAllOfLater:
+            center->removeAllObservers(&observers[2]);
+            break;
         case ReentrancyCase::AddNew:
             if (!center->hasObserver(&observers[4], "N")) observe(observers[4], "N");
             break;
@@ -103,17 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReentrancyCase{"RemoveLater", ReentrancyCase::RemoveLater, {"o0", "o1"}, {"o0", "o1"}},
         ReentrancyCase{"RemoveEarlier", ReentrancyCase::RemoveEarlier, {"o0", "o1", "o2"}, {"o1", "o2"}},
         ReentrancyCase{"RemoveAllOfLater", ReentrancyCase::RemoveAllOfLater, {"o0", "o1"}, {"o0", "o1"}},
-        ReentrancyCase{"AddNewHearsTheNextPost", ReentrancyCase::AddNew, {"o0", "o1", "o2"}, {"o0", "o1", "o2", "o4"}}),
+        ReentrancyCase{
+            "AddNewHearsTheNextPost", ReentrancyCase::AddNew, {"o0", "o1", "o2"}, {"o0", "o1", "o2", "o4"}}),
     [](const ::testing::TestParamInfo<ReentrancyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(NotificationCenterTest, AnObserverRemovingItselfKeepsItsCapturesAliveUntilItReturns)
 {
     auto payload = std::make_shared<std::string>("still here");
     std::string seen;
-    center->addObserver(&observers[0], [this, payload, &seen](Ref*) {
-        center->removeObserver(&observers[0], "N");
-        seen = *payload; // would read freed memory if removal destroyed the callback at once
-    }, "N");
+    center->addObserver(
+        &observers[0],
+        [this, payload, &seen](Ref*) {
+            center->removeObserver(&observers[0], "N");
+            seen = *payload; // would read freed memory if removal destroyed the callback at once
+        },
+        "N");
     payload.reset();
     center->postNotification("N");
     EXPECT_EQ(seen, "still here");
@@ -141,7 +156,8 @@ TEST_F(NotificationCenterTest, AnObserverBoundToASenderHearsOnlyThatSender)
 {
     Token a, b;
     std::vector<Ref*> objects;
-    center->addObserver(&observers[0], [&](Ref* object) { objects.push_back(object); }, "N", &a);
+    center->addObserver(
+        &observers[0], [&](Ref* object) { objects.push_back(object); }, "N", &a);
     center->postNotification("N", &b);
     center->postNotification("N", &a);
     center->postNotification("N");

@@ -52,8 +52,8 @@ TEST_P(SchedulerTimerTable, FiresOnTheExpectedFrames)
     Clock clock;
     std::vector<int> fired;
     int target = 0;
-    clock.scheduler.schedule([&](float) { fired.push_back(clock.frame); }, &target, c.interval, c.repeat, c.delay,
-                             false, "timer");
+    clock.scheduler.schedule([&](float) { fired.push_back(clock.frame); }, &target, c.interval, c.repeat,
+                             c.delay, false, "timer");
     clock.run(c.frames, c.dt);
     EXPECT_EQ(fired, c.expectedFrames);
 }
@@ -91,11 +91,11 @@ TEST(Scheduler, SchedulingAKeyAgainRestartsItWithTheNewTiming)
     Clock clock;
     int target = 0;
     std::vector<std::string> calls;
-    clock.scheduler.schedule([&](float) { calls.push_back("old@" + std::to_string(clock.frame)); }, &target, 1.f,
-                             false, "k");
+    clock.scheduler.schedule([&](float) { calls.push_back("old@" + std::to_string(clock.frame)); }, &target,
+                             1.f, false, "k");
     clock.run(10);
-    clock.scheduler.schedule([&](float) { calls.push_back("new@" + std::to_string(clock.frame)); }, &target, 0.1f,
-                             1, 0.f, false, "k");
+    clock.scheduler.schedule([&](float) { calls.push_back("new@" + std::to_string(clock.frame)); }, &target,
+                             0.1f, 1, 0.f, false, "k");
     clock.run(60);
     EXPECT_EQ(calls, (std::vector<std::string>{"new@16", "new@22"}));
 }
@@ -120,10 +120,10 @@ TEST(Scheduler, PausedTargetsNeitherFireNorAccumulate)
     Clock clock;
     int running = 0, startsPaused = 0;
     std::vector<std::string> fired;
-    clock.scheduler.schedule([&](float) { fired.push_back("a@" + std::to_string(clock.frame)); }, &running, 0.1f,
-                             false, "a");
-    clock.scheduler.schedule([&](float) { fired.push_back("b@" + std::to_string(clock.frame)); }, &startsPaused,
-                             0.1f, true, "b");
+    clock.scheduler.schedule([&](float) { fired.push_back("a@" + std::to_string(clock.frame)); }, &running,
+                             0.1f, false, "a");
+    clock.scheduler.schedule([&](float) { fired.push_back("b@" + std::to_string(clock.frame)); },
+                             &startsPaused, 0.1f, true, "b");
     EXPECT_TRUE(clock.scheduler.isTargetPaused(&startsPaused));
     clock.run(3);
     clock.scheduler.pauseTarget(&running);
@@ -154,23 +154,29 @@ TEST(Scheduler, RemovalsAndAdditionsDuringAnUpdateAreSafe)
     Scheduler& s = clock.scheduler;
     int self = 0, victim = 0, doomedTarget = 0, spawner = 0;
     std::vector<std::string> calls;
-    s.schedule([&](float) {
-        calls.push_back("self");
-        s.unschedule("self", &self);
-    }, &self, 0.f, false, "self");
-    s.schedule([&](float) {
-        calls.push_back("killer");
-        s.unschedule("victim", &victim);
-        s.unscheduleAllForTarget(&doomedTarget);
-    }, &spawner, 0.f, false, "killer");
+    s.schedule(
+        [&](float) {
+            calls.push_back("self");
+            s.unschedule("self", &self);
+        },
+        &self, 0.f, false, "self");
+    s.schedule(
+        [&](float) {
+            calls.push_back("killer");
+            s.unschedule("victim", &victim);
+            s.unscheduleAllForTarget(&doomedTarget);
+        },
+        &spawner, 0.f, false, "killer");
     s.schedule([&](float) { calls.push_back("victim"); }, &victim, 0.f, false, "victim");
     s.schedule([&](float) { calls.push_back("doomed-timer"); }, &doomedTarget, 0.f, false, "d");
     s.scheduleUpdate([&](float) { calls.push_back("doomed-update"); }, &doomedTarget, 10, false);
-    s.schedule([&](float) {
-        calls.push_back("spawner");
-        s.schedule([&](float) { calls.push_back("spawned"); }, &spawner, 0.f, 0, 0.f, false, "spawned");
-        s.unschedule("spawner", &spawner);
-    }, &spawner, 0.f, false, "spawner");
+    s.schedule(
+        [&](float) {
+            calls.push_back("spawner");
+            s.schedule([&](float) { calls.push_back("spawned"); }, &spawner, 0.f, 0, 0.f, false, "spawned");
+            s.unschedule("spawner", &spawner);
+        },
+        &spawner, 0.f, false, "spawner");
 
     clock.run(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"doomed-update", "self", "killer", "spawner"}));

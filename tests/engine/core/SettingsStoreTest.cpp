@@ -90,7 +90,7 @@ TEST_F(SettingsStoreTest, AbsentOrUnreadableValuesGiveTheDefault)
     // Defaults used below: bool false, int -7, float -7.5.
     const std::vector<Case> cases = {
         {"absent", false, -7, -7.5f}, {"word", false, -7, -7.5f}, {"number", true, 12, 12.f},
-        {"flag", true, 1, 1.f},       {"zero", false, 0, 0.f},   {"nan", false, -7, -7.5f},
+        {"flag", true, 1, 1.f},       {"zero", false, 0, 0.f},    {"nan", false, -7, -7.5f},
         {"huge", false, -7, -7.5f},
     };
     for (const Case& c : cases) {
@@ -256,8 +256,8 @@ TEST_F(SettingsStoreTest, ATemporaryPathThatIsNotAFileIsMovedAsideSoSavingWorks)
     LogCapture log;
     SettingsStore* store = SettingsStore::getInstance();
     EXPECT_EQ(store->getIntegerForKey("SEL_ROLE", 0), 2);
-    EXPECT_TRUE(log.containsError({"SettingsStore", settingsPath() + ".tmp", "not a plain file",
-                                   settingsPath() + ".tmp.corrupt-1"}));
+    EXPECT_TRUE(log.containsError(
+        {"SettingsStore", settingsPath() + ".tmp", "not a plain file", settingsPath() + ".tmp.corrupt-1"}));
     EXPECT_EQ(testsupport::readFile(settingsPath() + ".tmp.corrupt-1/note"), "kept");
     store->setIntegerForKey("SEL_ROLE", 3);
     EXPECT_TRUE(store->flush());

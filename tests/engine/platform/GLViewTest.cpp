@@ -52,17 +52,17 @@ TEST_P(GLViewPolicy, MapsTheDesignOntoTheFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Policies, GLViewPolicy,
-    ::testing::Values(
-        PolicyCase{"ShowAll", ResolutionPolicy::ShowAll, 1.6875f, 1.6875f, Rect(0, 150, 1080, 1620), Size(640, 960),
-                   Size(640, 960), Vec2(0, 0)},
-        PolicyCase{"ExactFit", ResolutionPolicy::ExactFit, 1.6875f, 2.f, Rect(0, 0, 1080, 1920), Size(640, 960),
-                   Size(640, 960), Vec2(0, 0)},
-        PolicyCase{"NoBorder", ResolutionPolicy::NoBorder, 2.f, 2.f, Rect(-100, 0, 1280, 1920), Size(640, 960),
-                   Size(540, 960), Vec2(50, 0)},
-        PolicyCase{"FixedWidth", ResolutionPolicy::FixedWidth, 1.6875f, 1.6875f, Rect(0, -0.1875f, 1080, 1920.375f),
-                   Size(640, 1138), Size(640, 1138), Vec2(0, 0)},
-        PolicyCase{"FixedHeight", ResolutionPolicy::FixedHeight, 2.f, 2.f, Rect(0, 0, 1080, 1920), Size(540, 960),
-                   Size(540, 960), Vec2(0, 0)}),
+    ::testing::Values(PolicyCase{"ShowAll", ResolutionPolicy::ShowAll, 1.6875f, 1.6875f,
+                                 Rect(0, 150, 1080, 1620), Size(640, 960), Size(640, 960), Vec2(0, 0)},
+                      PolicyCase{"ExactFit", ResolutionPolicy::ExactFit, 1.6875f, 2.f, Rect(0, 0, 1080, 1920),
+                                 Size(640, 960), Size(640, 960), Vec2(0, 0)},
+                      PolicyCase{"NoBorder", ResolutionPolicy::NoBorder, 2.f, 2.f, Rect(-100, 0, 1280, 1920),
+                                 Size(640, 960), Size(540, 960), Vec2(50, 0)},
+                      PolicyCase{"FixedWidth", ResolutionPolicy::FixedWidth, 1.6875f, 1.6875f,
+                                 Rect(0, -0.1875f, 1080, 1920.375f), Size(640, 1138), Size(640, 1138),
+                                 Vec2(0, 0)},
+                      PolicyCase{"FixedHeight", ResolutionPolicy::FixedHeight, 2.f, 2.f,
+                                 Rect(0, 0, 1080, 1920), Size(540, 960), Size(540, 960), Vec2(0, 0)}),
     [](const ::testing::TestParamInfo<PolicyCase>& param) { return std::string(param.param.name); });
 
 TEST(GLView, FramePointsMapToDesignPointsThroughTheLetterbox)

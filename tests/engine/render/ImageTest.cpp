@@ -13,8 +13,7 @@ namespace {
 void fillSample(Image& image)
 {
     const uint8_t rgba[] = {
-        255, 0,   0,   255, 0,   255, 0,   128, 0,   0,  255, 0,
-        10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 110, 255,
+        255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 255,
     };
     image.initWithRawRGBA(3, 2, rgba);
 }
@@ -68,7 +67,8 @@ TEST(Image, BadFilesLogWhatWentWrongAndFail)
     std::vector<uint8_t> png;
     ASSERT_TRUE(source.encodePng(png));
     // Cut inside the pixel data: the header reads, the rest is missing.
-    testsupport::writeFile(dir.file("cut.png"), std::string(png.begin(), png.begin() + long(png.size()) - 20));
+    testsupport::writeFile(dir.file("cut.png"),
+                           std::string(png.begin(), png.begin() + long(png.size()) - 20));
     testsupport::writeFile(dir.file("text.png"), "this is not a picture");
     std::string flipped(png.begin(), png.end());
     flipped[40] = char(flipped[40] ^ 0x5A); // inside the compressed data: CRC fails
@@ -84,7 +84,8 @@ TEST(Image, BadFilesLogWhatWentWrongAndFail)
         {dir.file("cut.png"), {"corrupt PNG", "cut.png"}},
         {dir.file("crc.png"), {"corrupt PNG", "crc.png"}},
         // 65 bytes whose header promises 1 GiB of pixels: refused before anything is allocated.
-        {TEST_FIXTURES_DIR "/render/huge_declared.png", {"declares 16384 x 16384", "above the 4096 x 4096 limit"}},
+        {TEST_FIXTURES_DIR "/render/huge_declared.png",
+         {"declares 16384 x 16384", "above the 4096 x 4096 limit"}},
         // At the limit the header is accepted; the data stops after the first row.
         {TEST_FIXTURES_DIR "/render/cut_at_limit.png", {"corrupt PNG", "cut_at_limit.png"}},
     };

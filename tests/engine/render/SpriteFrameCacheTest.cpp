@@ -47,7 +47,10 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
         FileUtils::getInstance()->setSearchPaths(_saved);
     }
-    void write(const std::string& name, const std::string& text) { testsupport::writeFile(_dir.file(name), text); }
+    void write(const std::string& name, const std::string& text)
+    {
+        testsupport::writeFile(_dir.file(name), text);
+    }
 
     testsupport::TempDir _dir;
     std::vector<std::string> _saved;
@@ -110,7 +113,8 @@ TEST_F(SpriteFrameCacheTest, ReadsTheLayoutsOfSheetPackers)
 TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingAndSayWhy)
 {
     const std::string good = "<key>ok.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>";
-    const std::string meta = "<key>format</key><integer>2</integer><key>textureFileName</key><string>page.png</string>";
+    const std::string meta =
+        "<key>format</key><integer>2</integer><key>textureFileName</key><string>page.png</string>";
     struct Case {
         const char* name;
         std::string text;
@@ -120,8 +124,11 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothingAndSayWhy)
         {"unparsable", "<plist><dict><key>frames</key><dict>", {"not a readable property list", "line"}},
         {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", {"no \"frames\" dictionary"}},
         {"bad format", sheet(good, "<key>format</key><integer>9</integer>"), {"unsupported format 9"}},
-        {"no texture", sheet(good, "<key>textureFileName</key><string>gone.png</string>"), {"gone.png", "not found"}},
-        {"not a png texture", sheet(good, "<key>textureFileName</key><string>fake.png</string>"),
+        {"no texture",
+         sheet(good, "<key>textureFileName</key><string>gone.png</string>"),
+         {"gone.png", "not found"}},
+        {"not a png texture",
+         sheet(good, "<key>textureFileName</key><string>fake.png</string>"),
          {"fake.png", "cannot be read"}},
     };
     write("sheets/fake.png", "not a picture");
@@ -172,7 +179,7 @@ TEST_F(SpriteFrameCacheTest, ASheetWhoseUnusedFramesWereDroppedLoadsAgain)
     cache->addSpriteFramesWithFile("sheets/two.plist");
     SpriteFrame* held = cache->getSpriteFrameByName("a.png");
     ASSERT_NE(held, nullptr);
-    held->retain(); // a sprite still shows "a.png"
+    held->retain();                                 // a sprite still shows "a.png"
     engine::AutoreleasePool::getInstance().clear(); // a frame has passed
 
     cache->removeUnusedSpriteFrames();
@@ -195,7 +202,8 @@ TEST_F(SpriteFrameCacheTest, PackerFilesLoadAsThePackerMeantThem)
         cache->addSpriteFramesWithFile("packer_texture_names.plist");
         EXPECT_TRUE(log.errors().empty()) << log.errors().front();
         ASSERT_NE(cache->getSpriteFrameByName("plain.png"), nullptr);
-        EXPECT_EQ(cache->getSpriteFrameNamesFromFile("packer_texture_names.plist"), std::vector<std::string>{"plain.png"});
+        EXPECT_EQ(cache->getSpriteFrameNamesFromFile("packer_texture_names.plist"),
+                  std::vector<std::string>{"plain.png"});
     }
     {
         testsupport::LogCapture log;

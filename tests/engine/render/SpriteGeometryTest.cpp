@@ -83,7 +83,8 @@ TEST_F(SpriteGeometry, TrimmedRotatedAndFlippedFramesTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(4, 2, 10, 6), c.rotated, Vec2(2, -1), Size(16, 10));
+        SpriteFrame* frame =
+            SpriteFrame::createWithTexture(texture, Rect(4, 2, 10, 6), c.rotated, Vec2(2, -1), Size(16, 10));
         Sprite* sprite = Sprite::createWithSpriteFrame(frame);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->getContentSize(), Size(16, 10));

@@ -33,17 +33,17 @@
 #include "anim/ArmatureAnimation.h"
 #include "anim/Bone.h"
 #include "core/Device.h"
-#include "platform/EGLHeadlessView.h"
-#include "render/ProgramState.h"
-#include "render/ShaderProgram.h"
-#include "render/TextureCache.h"
 #include "core/NotificationCenter.h"
 #include "game/GUI/GuiTest.h"
+#include "platform/EGLHeadlessView.h"
+#include "render/Image.h"
+#include "render/ProgramState.h"
+#include "render/ShaderProgram.h"
 #include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 #include "scene/ClippingNode.h"
 #include "scene/DrawNode.h"
 #include "scene/RenderTexture.h"
-#include "render/Image.h"
 #include "scene/Sprite.h"
 #include "support/LogCapture.h"
 #include "ui/Button.h"
@@ -250,7 +250,8 @@ TEST_F(GameFormTest, EveryPatientGetsTwelveToolsThePlateAndItsSpotsRegisteredByK
 
         const bool xray = patient == 0;
         EXPECT_EQ(form->xrayClip != nullptr, xray);
-        EXPECT_EQ(form->role->getParent(), xray ? static_cast<engine::Node*>(form->xrayClip) : form->personPanel);
+        EXPECT_EQ(form->role->getParent(),
+                  xray ? static_cast<engine::Node*>(form->xrayClip) : form->personPanel);
         form->removeFromParent();
         frames(1);
         ASSERT_EQ(gameForm(), nullptr);
@@ -416,9 +417,9 @@ TEST_F(GameFormTest, ALockedToolsFirstTouchOpensTheOfferAndStartsNoDrag)
         WINDOW_ID offer;
     };
     const Case cases[] = {
-        {1, 1, true, WINDOW_ID_VIDEO},      // the cough syrup waits for a video
-        {1, 1, false, WINDOW_ID_MINIGAME},  // no video can play: a mini-game instead
-        {0, 13, true, WINDOW_ID_MINIGAME},  // the ice pack waits for a won mini-game
+        {1, 1, true, WINDOW_ID_VIDEO},     // the cough syrup waits for a video
+        {1, 1, false, WINDOW_ID_MINIGAME}, // no video can play: a mini-game instead
+        {0, 13, true, WINDOW_ID_MINIGAME}, // the ice pack waits for a won mini-game
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "patient " << c.patient << " tool " << c.tool);
@@ -761,7 +762,7 @@ TEST_F(GameFormTest, SimpleNotificationsSetTheTargetState)
         {"ItemTargetTrigger", GameForm::TARGET_WORKING}, {"ItemTargetNormal", GameForm::TARGET_FREE},
         {"ShowJieshi", GameForm::TARGET_HELD},           {"ItemMoveUP", GameForm::TARGET_FREE},
         {"ShowWeijing", GameForm::TARGET_HELD},          {"JiguangComplete", GameForm::TARGET_FREE},
-        {"SetBandAidImg", GameForm::TARGET_HELD},         {"ItemTargetBandAid", GameForm::TARGET_HELD},
+        {"SetBandAidImg", GameForm::TARGET_HELD},        {"ItemTargetBandAid", GameForm::TARGET_HELD},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -798,13 +799,14 @@ TEST_F(GameFormTest, LaserAndSuctionCompletionsMoveOrRemoveTheRightSlotTenPictur
     ASSERT_GE(spots.size(), 3u);
     std::vector<Vec2> start;
     for (MonsterWidget* spot : spots) start.push_back(spot->getPicture()->getPosition());
-    const auto firstSwallowed = std::find_if(spots.begin(), spots.end(),
-                                             [](MonsterWidget* s) { return s->getMonster()->flag == 1; });
+    const auto firstSwallowed =
+        std::find_if(spots.begin(), spots.end(), [](MonsterWidget* s) { return s->getMonster()->flag == 1; });
     ASSERT_NE(firstSwallowed, spots.end());
 
     post("xiweiqiComplete");
     EXPECT_EQ(scope->getMonsterWidgets().size(), spots.size() - 1);
-    EXPECT_EQ(std::count(scope->getMonsterWidgets().begin(), scope->getMonsterWidgets().end(), *firstSwallowed), 0);
+    EXPECT_EQ(
+        std::count(scope->getMonsterWidgets().begin(), scope->getMonsterWidgets().end(), *firstSwallowed), 0);
 
     post("JiguangComplete");
     advance(0.6f);
@@ -877,7 +879,8 @@ protected:
         EXPECT_TRUE(view->readFramebuffer(width, height, rgba));
         const int x = static_cast<int>(point.x);
         const int y = height - 1 - static_cast<int>(point.y);
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
         return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
     }
     engine::EGLHeadlessView* view = nullptr;
@@ -913,13 +916,15 @@ TEST_F(XrayWindowTest, TheSnapshotLeavesTheToolsOutAndShowsThePatientWhereItStan
     const uint32_t onScreen = pixel(head);
     engine::RenderTexture* snapshot = form->getPictureRender();
     ASSERT_NE(snapshot, nullptr);
-    for (engine::Node* node : {static_cast<engine::Node*>(form->propPanel1), static_cast<engine::Node*>(form->beiziImg),
-                               static_cast<engine::Node*>(form->xrayClip), static_cast<engine::Node*>(form->miniButton)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(form->propPanel1), static_cast<engine::Node*>(form->beiziImg),
+          static_cast<engine::Node*>(form->xrayClip), static_cast<engine::Node*>(form->miniButton)}) {
         EXPECT_TRUE(node->isVisible()) << "shown again after the picture";
     }
     engine::Image* picture = snapshot->newImage();
     ASSERT_NE(picture, nullptr);
-    const uint32_t taken = picture->pixelAt(static_cast<int>(head.x), picture->getHeight() - 1 - static_cast<int>(head.y));
+    const uint32_t taken =
+        picture->pixelAt(static_cast<int>(head.x), picture->getHeight() - 1 - static_cast<int>(head.y));
     // RGB565: a few levels per channel are lost.
     for (int shift : {24, 16, 8}) {
         const int a = static_cast<int>((onScreen >> shift) & 0xff);

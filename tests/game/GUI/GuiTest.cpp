@@ -109,7 +109,8 @@ int GuiTest::timesPlayed(const std::string& file)
 {
     int count = 0;
     for (const std::string& path : soundsPlayed()) {
-        count += path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
+        count +=
+            path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0;
     }
     return count;
 }

@@ -336,28 +336,27 @@ TEST_P(HomeShapeTest, TheIconAdvertisementCoversNoButton)
     const float toDesign[4] = {DESIGN_W / frame.width, DESIGN_H / frame.height, DESIGN_W / frame.width,
                                DESIGN_H / frame.height};
     float rect[4];
-    for (size_t i = 0; i < 4; ++i) rect[i] = static_cast<float>(std::get<int>(calls[0].args[i])) * toDesign[i];
+    for (size_t i = 0; i < 4; ++i)
+        rect[i] = static_cast<float>(std::get<int>(calls[0].args[i])) * toDesign[i];
     const engine::Rect ad(rect[0], rect[1], rect[2], rect[3]);
     EXPECT_GE(ad.getMinX(), 0.f);
     EXPECT_LE(ad.getMaxY(), DESIGN_H);
-    for (const char* name : {"Button_start", "Button_share", "Button_parents", "Button_music_on", "Button_more",
-                             "Button_rate"}) {
+    for (const char* name : {"Button_start", "Button_share", "Button_parents", "Button_music_on",
+                             "Button_more", "Button_rate"}) {
         engine::Widget* button = widget(name);
         const engine::Vec2 corner = button->convertToWorldSpace(engine::Vec2(0.f, 0.f));
         const engine::Rect box(corner, button->getContentSize());
         // Touching edges are free: a strict overlap of area.
         const bool covered = ad.getMinX() < box.getMaxX() && box.getMinX() < ad.getMaxX() &&
                              ad.getMinY() < box.getMaxY() && box.getMinY() < ad.getMaxY();
-        EXPECT_FALSE(covered) << name << " under the icon advertisement at " << ad.getMinX() << "," << ad.getMinY();
+        EXPECT_FALSE(covered) << name << " under the icon advertisement at " << ad.getMinX() << ","
+                              << ad.getMinY();
     }
 }
 
 const ScreenShape kScreenShapes[] = {
-    {"Reference", {640.f, 960.f}},
-    {"TallPhone", {720.f, 1280.f}},
-    {"LongPhone", {720.f, 1600.f}},
-    {"Tablet", {1536.f, 2048.f}},
-    {"Landscape", {1280.f, 800.f}},
+    {"Reference", {640.f, 960.f}}, {"TallPhone", {720.f, 1280.f}}, {"LongPhone", {720.f, 1600.f}},
+    {"Tablet", {1536.f, 2048.f}},  {"Landscape", {1280.f, 800.f}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, HomeShapeTest, testing::ValuesIn(kScreenShapes),

@@ -294,9 +294,10 @@ struct NativeAdCase {
 void PrintTo(const NativeAdCase& c, std::ostream* out)
 {
     *out << "pop-up ads " << (c.dialogPopAdEnabled ? "on" : "off") << ", native ad "
-         << (c.haveNativeAd ? "loaded" : "missing") << ", pop-up " << (c.popAdShown ? "shown lately" : "not shown")
-         << ", native " << (c.nativeWithPop ? "with" : "without") << " pop-up: "
-         << (c.asksForTheAd ? "asks for the ad" : "no ad");
+         << (c.haveNativeAd ? "loaded" : "missing") << ", pop-up "
+         << (c.popAdShown ? "shown lately" : "not shown") << ", native "
+         << (c.nativeWithPop ? "with" : "without")
+         << " pop-up: " << (c.asksForTheAd ? "asks for the ad" : "no ad");
 }
 
 class MessageBoxNativeAdTest : public MessageBoxTest, public ::testing::WithParamInterface<NativeAdCase> {};

@@ -57,7 +57,8 @@ TEST_F(MiniBaseLayerTest, FortyTicketsWinAndLeaveWithOneThirtyNineLoseAndGoBackT
         EXPECT_EQ(shownOnStage("Img_Success_Title"), won);
         EXPECT_EQ(shownOnStage("Img_Fail_Title"), !won);
         EXPECT_EQ(shownOnStage("Button_Retry"), !won) << "a won play can only be collected";
-        auto* shownScore = dynamic_cast<engine::AtlasLabel*>(onStage(won ? "Label_Ticket_1" : "Label_Ticket_2"));
+        auto* shownScore =
+            dynamic_cast<engine::AtlasLabel*>(onStage(won ? "Label_Ticket_1" : "Label_Ticket_2"));
         ASSERT_NE(shownScore, nullptr);
         EXPECT_TRUE(shownOnStage(won ? "Label_Ticket_1" : "Label_Ticket_2"));
         EXPECT_FALSE(shownOnStage(won ? "Label_Ticket_2" : "Label_Ticket_1"));
@@ -104,7 +105,8 @@ TEST_F(MiniBaseLayerTest, BackPausesResumesAndPausesAgainAndThePauseMutesBothVol
         EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), paused ? 0.f : 0.7f);
         EXPECT_FLOAT_EQ(audio->getEffectsVolume(), paused ? 0.f : 0.4f);
     }
-    EXPECT_EQ(game->getPausePanel()->getParent(), running()) << "the panel lives in the scene, not the frozen layer";
+    EXPECT_EQ(game->getPausePanel()->getParent(), running())
+        << "the panel lives in the scene, not the frozen layer";
 }
 
 TEST_F(MiniBaseLayerTest, APausedPlayStandsStillAndGoesOnWhereItStopped)

@@ -115,8 +115,9 @@ TEST_F(MiniHitMouseTest, ATapPicksTheLaneUnderItOnlyOnTheBoard)
         float offset;
         int lane;
     } cases[] = {
-        {"left of the board", 0, -1.f, -1}, {"right of the board", 4, 1.f, -1}, {"the left edge", 0, 0.f, 0},
-        {"exactly at O + P", 1, 0.f, 1},    {"just before O + 2P", 2, -0.5f, 1}, {"the right edge", 4, 0.f, 3},
+        {"left of the board", 0, -1.f, -1},  {"right of the board", 4, 1.f, -1},
+        {"the left edge", 0, 0.f, 0},        {"exactly at O + P", 1, 0.f, 1},
+        {"just before O + 2P", 2, -0.5f, 1}, {"the right edge", 4, 0.f, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -125,7 +126,8 @@ TEST_F(MiniHitMouseTest, ATapPicksTheLaneUnderItOnlyOnTheBoard)
         const float hammerX = game->getHammer()->getPositionX();
         tap(engine::Vec2(game->getLaneEdge(c.edge) + c.offset, 300.f));
         EXPECT_EQ(game->getHammerLane(), c.lane);
-        EXPECT_FLOAT_EQ(game->getHammer()->getPositionX(), c.lane < 0 ? hammerX : game->getLaneCenter(c.lane));
+        EXPECT_FLOAT_EQ(game->getHammer()->getPositionX(),
+                        c.lane < 0 ? hammerX : game->getLaneCenter(c.lane));
         game->removeFromParent();
         frames(1);
     }

@@ -192,7 +192,9 @@ struct ReturnCase {
 void PrintTo(const ReturnCase& c, std::ostream* out)
 {
     *out << (c.reward ? "reward" : "no reward") << ", result " << c.result << ": "
-         << (c.promptAgain ? "the prompt again" : c.chestShown ? "the chest" : "nothing more");
+         << (c.promptAgain  ? "the prompt again"
+             : c.chestShown ? "the chest"
+                            : "nothing more");
 }
 
 class MiniReturnTest : public MiniAreaTest, public ::testing::WithParamInterface<ReturnCase> {};
@@ -212,7 +214,8 @@ TEST_P(MiniReturnTest, TheControllerShowsWhatTheResultCallsFor)
 
     MiniGTools::getInstance()->returnGameMainScene(c.result);
     frames(1);
-    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_MINIGAME), nullptr) << "not before the scene is back";
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_MINIGAME), nullptr)
+        << "not before the scene is back";
     frames(2);
     Form* prompt = UIManager::getInstance()->findForm(WINDOW_ID_MINIGAME);
     EXPECT_EQ(prompt != nullptr, c.promptAgain);
@@ -228,17 +231,16 @@ TEST_P(MiniReturnTest, TheControllerShowsWhatTheResultCallsFor)
     }
     const std::vector<std::string> sounds = soundsPlayed();
     const std::string music = "Sound/android/music-play.ogg";
-    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(),
-                            [&music](const std::string& path) {
-                                return path.size() >= music.size() &&
-                                       path.compare(path.size() - music.size(), music.size(), music) == 0;
-                            }))
-        << "the in-game music comes back";
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&music](const std::string& path) {
+        return path.size() >= music.size() &&
+               path.compare(path.size() - music.size(), music.size(), music) == 0;
+    })) << "the in-game music comes back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, MiniReturnTest,
                          ::testing::Values(ReturnCase{true, 2, true, false}, ReturnCase{true, 0, true, false},
-                                           ReturnCase{true, 1, false, true}, ReturnCase{false, 1, false, false},
+                                           ReturnCase{true, 1, false, true},
+                                           ReturnCase{false, 1, false, false},
                                            ReturnCase{false, 2, false, false}));
 
 using MiniGameFormTest = MiniAreaTest;

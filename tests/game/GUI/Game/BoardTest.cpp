@@ -20,7 +20,8 @@ void BoardTest::SetUp()
 
 GraphicsBoard* BoardTest::addBoard(float width, float height, const engine::Color4B& colour)
 {
-    GraphicsBoard* board = GraphicsBoard::Create(engine::Rect(0.f, 0.f, width, height), "pen_brush_1.png", colour);
+    GraphicsBoard* board =
+        GraphicsBoard::Create(engine::Rect(0.f, 0.f, width, height), "pen_brush_1.png", colour);
     if (!board) return nullptr;
     scene()->addChild(board);
     board->setAnchorPoint(engine::Vec2(0.f, 0.f));

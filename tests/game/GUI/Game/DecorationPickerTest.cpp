@@ -56,17 +56,17 @@ void PrintTo(const PickerCase& c, std::ostream* out)
 }
 
 const PickerCase kPickers[] = {
-    {"BandAid", [] { return UIFactory::getInstance()->showBandAidForm(); }, WINDOW_ID_BANDAID, "Image_Band_Aid",
-     "Button_0", "SetBandAidImg", true, true, true, &Player::bandAidIndex, &Player::getIsVideoBand,
-     &Player::setIsVideoBand, true, true},
-    {"Adorn", [] { return UIFactory::getInstance()->showAdornForm(); }, WINDOW_ID_ADORN, "Image_Adorn", "Button_0",
-     "SetAdornImg", true, true, false, &Player::adornIndex, &Player::getIsVideoAdorn, &Player::setIsVideoAdorn, true,
-     false},
-    {"Brush", [] { return UIFactory::getInstance()->showBrushForm(); }, WINDOW_ID_BRUSH, "Image_bg", "Button_",
-     "SetBrushColor", false, false, false, &Player::brushIndex, &Player::getIsVideoBrush, &Player::setIsVideoBrush,
-     false, false},
-    {"Picture", [] { return UIFactory::getInstance()->showPictureForm(); }, WINDOW_ID_PICTURE, "Image_bg", "Button_",
-     "SetPictureImg", true, true, false, &Player::pictureIndex, &Player::getIsVideoPicture,
+    {"BandAid", [] { return UIFactory::getInstance()->showBandAidForm(); }, WINDOW_ID_BANDAID,
+     "Image_Band_Aid", "Button_0", "SetBandAidImg", true, true, true, &Player::bandAidIndex,
+     &Player::getIsVideoBand, &Player::setIsVideoBand, true, true},
+    {"Adorn", [] { return UIFactory::getInstance()->showAdornForm(); }, WINDOW_ID_ADORN, "Image_Adorn",
+     "Button_0", "SetAdornImg", true, true, false, &Player::adornIndex, &Player::getIsVideoAdorn,
+     &Player::setIsVideoAdorn, true, false},
+    {"Brush", [] { return UIFactory::getInstance()->showBrushForm(); }, WINDOW_ID_BRUSH, "Image_bg",
+     "Button_", "SetBrushColor", false, false, false, &Player::brushIndex, &Player::getIsVideoBrush,
+     &Player::setIsVideoBrush, false, false},
+    {"Picture", [] { return UIFactory::getInstance()->showPictureForm(); }, WINDOW_ID_PICTURE, "Image_bg",
+     "Button_", "SetPictureImg", true, true, false, &Player::pictureIndex, &Player::getIsVideoPicture,
      &Player::setIsVideoPicture, true, false},
 };
 
@@ -80,7 +80,8 @@ protected:
     {
         GuiTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/deco.plist");
-        for (const char* name : {"SetBandAidImg", "SetAdornImg", "SetBrushColor", "SetPictureImg", "ItemMoveUP"}) {
+        for (const char* name :
+             {"SetBandAidImg", "SetAdornImg", "SetBrushColor", "SetPictureImg", "ItemMoveUP"}) {
             engine::NotificationCenter::getInstance()->addObserver(
                 this, [this, name](engine::Ref*) { posted.push_back(name); }, name);
         }
@@ -99,7 +100,10 @@ protected:
         ASSERT_NE(picker->getChoiceButton(index), nullptr);
         tapNode(picker->getChoiceButton(index));
     }
-    VideoForm* offer() const { return dynamic_cast<VideoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_VIDEO)); }
+    VideoForm* offer() const
+    {
+        return dynamic_cast<VideoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_VIDEO));
+    }
 
     std::vector<std::string> posted;
 };
@@ -181,7 +185,8 @@ TEST_P(PickerTest, AWatchedVideoBurstsTheLockAndFreesTheChoiceForTheRun)
     const PickerCase& c = GetParam();
     hostAnswers("canPlayVideo", true);
     int played = 0;
-    engine::JniHelper::setHostMethod("playRewardVideo", "()V", std::function<void()>([&played] { ++played; }));
+    engine::JniHelper::setHostMethod("playRewardVideo", "()V",
+                                     std::function<void()>([&played] { ++played; }));
     DecorationPicker* picker = open(c);
     ASSERT_NE(picker, nullptr);
     tapChoice(picker, kLocked);
@@ -202,7 +207,8 @@ TEST_P(PickerTest, AWatchedVideoBurstsTheLockAndFreesTheChoiceForTheRun)
     EXPECT_FALSE((player()->*c.locked)(kLocked));
     EXPECT_EQ(player()->*c.index, kLocked);
     bool burst = false;
-    for (engine::Node* child : icon->getChildren()) burst = burst || dynamic_cast<engine::ParticleSystem*>(child);
+    for (engine::Node* child : icon->getChildren())
+        burst = burst || dynamic_cast<engine::ParticleSystem*>(child);
     EXPECT_TRUE(burst);
     EXPECT_TRUE(icon->isVisible()) << "the icon hides 0.5 s after the report";
     advance(0.5f);
@@ -311,7 +317,9 @@ TEST_F(BrokenPickerTest, AChoiceTaggedOutsideTheNineIsLoggedAndInert)
 {
     // The pack's band-aid layout with the third choice tagged 12 and the fourth -1.
     rapidjson::Document layout;
-    layout.Parse(engine::FileUtils::getInstance()->getStringFromFile(demoAssetsDir() + "/UI/UI_Band_Aid.json").c_str());
+    layout.Parse(engine::FileUtils::getInstance()
+                     ->getStringFromFile(demoAssetsDir() + "/UI/UI_Band_Aid.json")
+                     .c_str());
     ASSERT_FALSE(layout.HasParseError());
     rapidjson::Value& choices = layout["root"]["children"][0]["children"];
     for (rapidjson::Value& choice : choices.GetArray()) {

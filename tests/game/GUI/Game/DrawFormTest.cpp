@@ -7,8 +7,8 @@
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/MonsterWidget.h"
-#include "GUI/Game/PlayerControl.h"
 #include "GUI/Game/PhotoForm.h"
+#include "GUI/Game/PlayerControl.h"
 #include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
 #include "core/NotificationCenter.h"
@@ -226,7 +226,8 @@ TEST_F(DrawFormTest, ThePatientWearsClothesOnlyWhenEveryToolWasUsed)
         PlayerControl* patient = form->getPatient();
         ASSERT_NE(patient, nullptr);
         size_t spots = 0;
-        for (engine::Node* child : patient->getChildren()) spots += dynamic_cast<MonsterWidget*>(child) ? 1 : 0;
+        for (engine::Node* child : patient->getChildren())
+            spots += dynamic_cast<MonsterWidget*>(child) ? 1 : 0;
         EXPECT_EQ(spots, c.spots);
         if (c.toolsUsed == 13) {
             EXPECT_EQ(patient->getClothesState(), CLOTHES_DRESSED);

@@ -84,7 +84,8 @@ TEST_F(BoardTest, DrawingTheLayerIsWhatThePlayerSees)
         engine::Image* frame = renderFrame();
         EXPECT_TRUE(testsupport::matchesGolden(frame, c.golden));
         EXPECT_GT(frameAt(frame, static_cast<int>(c.drawn.x), static_cast<int>(c.drawn.y)).r, 100);
-        EXPECT_TRUE(near(frameAt(frame, static_cast<int>(c.empty.x), static_cast<int>(c.empty.y)), kOpaqueBlack));
+        EXPECT_TRUE(
+            near(frameAt(frame, static_cast<int>(c.empty.x), static_cast<int>(c.empty.y)), kOpaqueBlack));
         board->removeFromParent();
     }
 }
@@ -123,8 +124,8 @@ TEST_F(BoardTest, StampedStrokeSpacesItsStampsAndLeavesTheEndPoint)
     };
     // Spacing = 20 * 0.3 = 6, from x = 10.
     const Case cases[] = {
-        {10.5f, {}, {9, 10}},          // shorter than 1
-        {15.f, {}, {9, 10, 14}},       // shorter than one spacing
+        {10.5f, {}, {9, 10}},    // shorter than 1
+        {15.f, {}, {9, 10, 14}}, // shorter than one spacing
         {28.f, {10, 16, 22}, {13, 19, 25, 27, 28}},
     };
     for (const Case& c : cases) {
@@ -241,13 +242,12 @@ TEST_F(BoardTest, SnapshotStackRestoresTheLayer)
 
 TEST_F(BoardTest, BoardWithoutAStampDrawsNothingAndSaysWhy)
 {
-    struct StamplessBoard : GraphicsBoard {
-    };
+    struct StamplessBoard : GraphicsBoard {};
     auto* board = new StamplessBoard();
     board->autorelease();
     ASSERT_TRUE(board->init());
-    ASSERT_TRUE(board->InitWithFile(solidSprite(64, 64, Color4B(0, 0, 0, 255)), nullptr, EGraphicsBoardMode::Color,
-                                    Color4B(255, 255, 255, 255)));
+    ASSERT_TRUE(board->InitWithFile(solidSprite(64, 64, Color4B(0, 0, 0, 255)), nullptr,
+                                    EGraphicsBoardMode::Color, Color4B(255, 255, 255, 255)));
     testsupport::LogCapture log;
     board->BrushMove(Vec2(1.f, 1.f), Vec2(60.f, 60.f));
     board->BrushPicture(Vec2(30.f, 30.f));

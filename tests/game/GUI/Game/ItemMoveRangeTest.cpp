@@ -25,7 +25,8 @@ TEST_F(ItemMoveRangeTest, ClampsInWorldSpaceStretchedWithTheScreenAndAnEmptyRang
 {
     // Tools with the demo's range and with ranges of no width or no height.
     rapidjson::Document doc;
-    doc.Parse(R"([{"ID":3,"Image":"prop_tweezers.png","Tips":"tips_tweezers.png","Trigger":"{0,0,46,46}","MoveRange":"{20,40,600,860}",
+    doc.Parse(
+        R"([{"ID":3,"Image":"prop_tweezers.png","Tips":"tips_tweezers.png","Trigger":"{0,0,46,46}","MoveRange":"{20,40,600,860}",
                    "SoundID":"{-1,14,-1}","AniID":"{412,413,414,0}","ProcessId":6},
                   {"ID":4,"Image":"prop_spray.png","Tips":"tips_spray.png","Trigger":"{0,0,46,46}","MoveRange":"{20,40,0,860}",
                    "SoundID":"{-1,4,-1}","AniID":"{416,417,418,0}","ProcessId":2},

@@ -6,21 +6,21 @@
 
 #include <rapidjson/document.h>
 
+#include "App/DesignResolution.h"
+#include "App/SaveManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
-#include "App/DesignResolution.h"
-#include "App/SaveManage.h"
 #include "GUI/Game/DecorationPicker.h"
 #include "GUI/Game/GameForm.h"
-#include "GUI/Game/XueXiaoBanForm.h"
-#include "GUI/MenuControl.h"
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/XueXiaoBanForm.h"
+#include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "anim/Armature.h"
@@ -50,8 +50,8 @@ Player* player()
 
 // What the tools post, in order.
 const char* const kToolNotifications[] = {
-    "ItemTargetTrigger", "ItemTargetNormal", "ItemTargetBandAid", "ItemTargetStop", "ItemTargetMax",
-    "ItemTargetShake",   "ShowJieshi",       "ShowWeijing",       "showItemTips",   "hideItemTips",
+    "ItemTargetTrigger", "ItemTargetNormal", "ItemTargetBandAid", "ItemTargetStop",   "ItemTargetMax",
+    "ItemTargetShake",   "ShowJieshi",       "ShowWeijing",       "showItemTips",     "hideItemTips",
     "BoneCure",          "JiguangComplete",  "xiweiqiComplete",   "dianjiqiComplete",
 };
 
@@ -109,7 +109,8 @@ protected:
         if (at.x < 0.f && at.y < 0.f) at = Vec2(t.size.width / 2.f, t.size.height / 2.f);
         const Vec2 corner = spot->convertToWorldSpaceAR(Vec2(0.f, 0.f)) - (t.origin + at);
         picture->stopAllActions();
-        picture->setPosition(picture->getParent()->convertToNodeSpace(corner) + picture->getAnchorPointInPoints());
+        picture->setPosition(picture->getParent()->convertToNodeSpace(corner) +
+                             picture->getAnchorPointInPoints());
     }
 
     GameForm* form = nullptr;
@@ -119,7 +120,7 @@ protected:
 // The patient whose tool bar holds each tool.
 int patientOf(int toolId)
 {
-    static const std::map<int, int> patients = {{1, 1}, {5, 1}, {14, 1}, {15, 1}, {16, 2},
+    static const std::map<int, int> patients = {{1, 1},  {5, 1},  {14, 1}, {15, 1}, {16, 2},
                                                 {17, 2}, {18, 3}, {19, 3}, {20, 4}, {21, 4}};
     const auto it = patients.find(toolId);
     return it == patients.end() ? 0 : it->second;
@@ -184,7 +185,8 @@ TEST_F(ItemWidgetTest, ContactDecidesByToolIdWhatTheToolAndTheScreenDo)
     int patient = -1;
     for (const TriggerRow& row : triggerRows()) {
         std::string uses;
-        for (const auto& u : row.uses) uses += " use(" + std::to_string(u.first) + ")=" + std::to_string(u.second);
+        for (const auto& u : row.uses)
+            uses += " use(" + std::to_string(u.first) + ")=" + std::to_string(u.second);
         SCOPED_TRACE("tool " + std::to_string(row.tool) + uses);
         if (patientOf(row.tool) != patient) {
             patient = patientOf(row.tool);
@@ -229,7 +231,7 @@ TEST_F(ItemWidgetTest, TheTriggerAreaTakesTheSpotsAnchorPointEdgesIncluded)
         Vec2 at;
         bool reached;
     } cases[] = {
-        {{0.f, 0.f}, true},    {{46.f, 46.f}, true},   {{23.f, 0.f}, true},    {{46.5f, 23.f}, false},
+        {{0.f, 0.f}, true},     {{46.f, 46.f}, true},   {{23.f, 0.f}, true},    {{46.5f, 23.f}, false},
         {{-0.5f, 23.f}, false}, {{23.f, 46.5f}, false}, {{23.f, -0.5f}, false},
     };
     for (const auto& c : cases) {
@@ -247,13 +249,15 @@ TEST_F(ItemWidgetTest, FirstContactsOfTheScannerAndTheScopeShowWhatWasHiddenAndM
     open(1);
     ItemWidget* scanner = tool(14);
     ASSERT_NE(scanner, nullptr);
-    for (MonsterWidget* stone : form->getItem(11)->getMonsterWidgets()) EXPECT_FALSE(stone->getPicture()->isVisible());
+    for (MonsterWidget* stone : form->getItem(11)->getMonsterWidgets())
+        EXPECT_FALSE(stone->getPicture()->isVisible());
     placeOn(scanner, scanner->getMonsterWidgets().front());
     scanner->setHitState(ItemWidget::HIT_DRAGGED);
     EXPECT_FALSE(scanner->CheckTrigger());
     EXPECT_EQ(player()->getItemUse(14), ITEM_USE_USING);
     EXPECT_TRUE(scanner->getMonsterWidgets().front()->getPicture()->isVisible());
-    for (MonsterWidget* stone : form->getItem(11)->getMonsterWidgets()) EXPECT_TRUE(stone->getPicture()->isVisible());
+    for (MonsterWidget* stone : form->getItem(11)->getMonsterWidgets())
+        EXPECT_TRUE(stone->getPicture()->isVisible());
     // It flies home from the left.
     EXPECT_FLOAT_EQ(scanner->getItemImage()->getPositionX() + 200.f, scanner->getHomePos().x);
     advance(0.4f);
@@ -336,7 +340,10 @@ TEST_F(ItemWidgetTest, MoveUpFliesThePictureInFromTheLeftAndTheArmatureFromAbove
 
 class CureTest : public ItemWidgetTest, public testing::WithParamInterface<int> {
 protected:
-    static bool done(const ItemWidget* item) { return player()->getItemUse(item->getItemId()) == ITEM_USE_DONE; }
+    static bool done(const ItemWidget* item)
+    {
+        return player()->getItemUse(item->getItemId()) == ITEM_USE_DONE;
+    }
     static Form* window(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
     // The completion screen takes the treatment screen away 2 s after the last tool.
     bool alive() const { return window(WINDOW_ID_GAME) == form; }
@@ -359,9 +366,11 @@ protected:
             engine::ImageView* clot = board->getClot(i);
             board->XuekuaiAction(clot, false);
             clot->setScale(1.f);
-            const Vec2 home = clot->getParent()->convertToWorldSpace(board->getClotHome(i) - clot->getAnchorPointInPoints());
+            const Vec2 home = clot->getParent()->convertToWorldSpace(board->getClotHome(i) -
+                                                                     clot->getAnchorPointInPoints());
             const Vec2 start = worldCenter(clot);
-            drag(start, start + board->getSpot(i)->convertToWorldSpace(Vec2(0.f, 0.f)) + Vec2(5.f, 5.f) - home);
+            drag(start,
+                 start + board->getSpot(i)->convertToWorldSpace(Vec2(0.f, 0.f)) + Vec2(5.f, 5.f) - home);
         }
     }
 
@@ -400,8 +409,8 @@ protected:
         std::vector<int> last;
         for (int f = 0; f < 1800 && still < 240; ++f) {
             auto* board = static_cast<XueXiaoBanForm*>(window(WINDOW_ID_XUEXIAOBAN));
-            const bool solved = board && board->isPlaced(0) && board->isPlaced(1) && board->isPlaced(2) &&
-                                board->isPlaced(3);
+            const bool solved =
+                board && board->isPlaced(0) && board->isPlaced(1) && board->isPlaced(2) && board->isPlaced(3);
             auto* picker = dynamic_cast<DecorationPicker*>(window(WINDOW_ID_BANDAID));
             if (picker) {
                 advance(0.5f);
@@ -410,14 +419,17 @@ protected:
                 solveBoard(board); // it closes by itself 3 s after the last clot
             } else if (form->targetState == GameForm::TARGET_SHAKE) {
                 shake();
-            } else if (form->targetState == GameForm::TARGET_WORKING && form->currentItem == item && !done(item) &&
-                       !item->getArmature()->getAnimation()->isPlaying()) {
+            } else if (form->targetState == GameForm::TARGET_WORKING && form->currentItem == item &&
+                       !done(item) && !item->getArmature()->getAnimation()->isPlaying()) {
                 tapNode(picture);
             }
             frames(1);
             if (!alive()) return;
-            const std::vector<int> now = {form->targetState, item->getHitState(), int(item->getMonsterWidgets().size()),
-                                          player()->getCountItemUse(), int(picture->getNumberOfRunningActions()),
+            const std::vector<int> now = {form->targetState,
+                                          item->getHitState(),
+                                          int(item->getMonsterWidgets().size()),
+                                          player()->getCountItemUse(),
+                                          int(picture->getNumberOfRunningActions()),
                                           board != nullptr};
             still = now == last ? still + 1 : 0;
             last = now;
@@ -435,7 +447,6 @@ protected:
                 ItemWidget* item = form->getItem(slotIndex);
                 MonsterWidget* spot = done(item) ? nullptr : nextSpot(item);
                 if (spot) contact(item, spot);
-
             }
         }
         for (int id : ids) EXPECT_EQ(player()->getItemUse(id), ITEM_USE_DONE) << "tool " << id;
@@ -465,7 +476,8 @@ TEST_P(CureTest, EveryToolOfEveryPageCuresThePatient)
         if (engine::Node* close = testsupport::findByName(card, "Button_close")) tapNode(close);
     }
     engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref*) { completions.push_back(player()->getCountItemUse()); }, "MonsterComplete");
+        this, [this](engine::Ref*) { completions.push_back(player()->getCountItemUse()); },
+        "MonsterComplete");
 
     cure({0, 1, 2, 3, 4, 5});
     pressNext();

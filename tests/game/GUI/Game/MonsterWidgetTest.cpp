@@ -6,9 +6,9 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Form.h"
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/MonsterWidget.h"
-#include "GUI/Form.h"
 #include "GUI/UIManager.h"
 #include "anim/ParticleSystem.h"
 #include "game/GUI/GuiTest.h"
@@ -41,12 +41,13 @@ protected:
         tool->release();
         return tool;
     }
-    MonsterWidget* makeSpot(ItemWidget* tool, int doneNum, int flag = 0, const std::string& picture = "m_rash.png")
+    MonsterWidget* makeSpot(ItemWidget* tool, int doneNum, int flag = 0,
+                            const std::string& picture = "m_rash.png")
     {
-        const std::string json = "[{\"SceneID\":-1,\"Type\":4,\"ID\":" + std::to_string(nextId++) +
-                                 ",\"Picture\":\"" + picture + "\",\"Pos\":\"{0,0}\",\"Visible\":1,\"DoneNum\":" +
-                                 std::to_string(doneNum) + ",\"Flag\":" + std::to_string(flag) +
-                                 ",\"Rotation\":0,\"AniID\":99,\"Zorder\":3}]";
+        const std::string json =
+            "[{\"SceneID\":-1,\"Type\":4,\"ID\":" + std::to_string(nextId++) + ",\"Picture\":\"" + picture +
+            "\",\"Pos\":\"{0,0}\",\"Visible\":1,\"DoneNum\":" + std::to_string(doneNum) +
+            ",\"Flag\":" + std::to_string(flag) + ",\"Rotation\":0,\"AniID\":99,\"Zorder\":3}]";
         rapidjson::Document doc;
         doc.Parse(json.c_str());
         players->monsterList->initMonsterList(doc);
@@ -65,7 +66,8 @@ protected:
         for (engine::Node* child : spot->getPicture()->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             for (const std::string& name : names) {
-                if (sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)))
+                if (sprite && sprite->isFrameDisplayed(
+                                  engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)))
                     found.push_back(name);
             }
         }

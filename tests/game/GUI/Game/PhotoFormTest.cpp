@@ -54,8 +54,9 @@ protected:
         scene()->addChild(source);
         useCapturePath(writablePath() + "photos/capture.png");
         for (const char* method : {"flushCameraEnviroment", "sendEmail"})
-            engine::JniHelper::setHostMethod(method, "(Ljava/lang/String;)V",
-                                             std::function<void(const std::string&)>([](const std::string&) {}));
+            engine::JniHelper::setHostMethod(
+                method, "(Ljava/lang/String;)V",
+                std::function<void(const std::string&)>([](const std::string&) {}));
     }
     void useCapturePath(const std::string& path)
     {
@@ -89,7 +90,7 @@ TEST_F(PhotoFormTest, StoreAndSendSaveOnceAndMailAfterTheHandOver)
 {
     struct Step {
         char press; // 'S' send, 'P' store, '-' none
-        float then;  // seconds that pass afterwards
+        float then; // seconds that pass afterwards
         int handOvers;
         int mails;
     };
@@ -109,7 +110,8 @@ TEST_F(PhotoFormTest, StoreAndSendSaveOnceAndMailAfterTheHandOver)
         for (const Step& step : c.steps) {
             press(photo, step.press);
             advance(step.then);
-            EXPECT_EQ(hostCallCount("flushCameraEnviroment"), step.handOvers) << step.press << " " << step.then;
+            EXPECT_EQ(hostCallCount("flushCameraEnviroment"), step.handOvers)
+                << step.press << " " << step.then;
             EXPECT_EQ(hostCallCount("sendEmail"), step.mails) << step.press << " " << step.then;
         }
         EXPECT_EQ(hostCallCount("getCaptureImgPath"), 1);

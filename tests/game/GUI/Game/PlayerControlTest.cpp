@@ -34,8 +34,8 @@ protected:
     std::string layers() const
     {
         std::string shown;
-        for (engine::Sprite* s : {patient->getClothesImg(), patient->getUnderwearImg(), patient->getClothesShadeImg(),
-                                  patient->getUnderwearShadeImg()}) {
+        for (engine::Sprite* s : {patient->getClothesImg(), patient->getUnderwearImg(),
+                                  patient->getClothesShadeImg(), patient->getUnderwearShadeImg()}) {
             shown += s && s->isVisible() ? '1' : '0';
         }
         return shown;

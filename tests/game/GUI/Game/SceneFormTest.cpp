@@ -12,7 +12,6 @@
 
 namespace {
 
-
 class SceneFormTest : public GuiTest, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override

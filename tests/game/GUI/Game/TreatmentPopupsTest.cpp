@@ -36,7 +36,10 @@ protected:
         }
     }
     static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-    template <class F> static F* window(WINDOW_ID id) { return dynamic_cast<F*>(UIManager::getInstance()->findForm(id)); }
+    template <class F> static F* window(WINDOW_ID id)
+    {
+        return dynamic_cast<F*>(UIManager::getInstance()->findForm(id));
+    }
 
     void openTreatment(int patient)
     {
@@ -115,7 +118,8 @@ TEST_F(TreatmentPopupsTest, AChosenPlasterCoversTheCutAndThePlasterBoxGoesHome)
     tapNode(picker->getChoiceButton(2));
     EXPECT_EQ(window<BandAidForm>(WINDOW_ID_BANDAID), nullptr);
     EXPECT_EQ(player()->bandAidIndex, 2);
-    engine::SpriteFrame* plaster = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(g_strBandAid[2]);
+    engine::SpriteFrame* plaster =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(g_strBandAid[2]);
     ASSERT_NE(plaster, nullptr);
     bool covered = false;
     for (engine::Node* child : cut->getPicture()->getChildren()) {
@@ -161,7 +165,8 @@ TEST_F(TreatmentPopupsTest, ASolvedClotBoardFinishesThePlateAndTheLastPage)
     settle();
     // Every other tool done, then on to the last page: the plate is the last one.
     for (int i = 0; i < GameForm::PATIENT_ITEM_COUNT; ++i) {
-        if (form->getItem(i)->getItemData()) player()->setItemUse(form->getItem(i)->getItemId(), ITEM_USE_DONE);
+        if (form->getItem(i)->getItemData())
+            player()->setItemUse(form->getItem(i)->getItemId(), ITEM_USE_DONE);
     }
     form->page = 2;
     XueXiaoBanForm* board = UIFactory::getInstance()->showXueXiaoBanForm();

@@ -184,9 +184,9 @@ void PrintTo(const PlacementCase& c, std::ostream* out)
 
 // The clot's bottom-left corner against the 20 x 20 square right of and above its spot's.
 const PlacementCase kPlacements[] = {
-    {"OnTheCorner", {0.f, 0.f}, true},        {"Inside", {10.f, 7.f}, true},
-    {"FarEdges", {20.f, 20.f}, true},         {"PastTheRight", {20.5f, 0.f}, false},
-    {"PastTheTop", {0.f, 20.5f}, false},      {"LeftOfIt", {-0.5f, 10.f}, false},
+    {"OnTheCorner", {0.f, 0.f}, true},   {"Inside", {10.f, 7.f}, true},
+    {"FarEdges", {20.f, 20.f}, true},    {"PastTheRight", {20.5f, 0.f}, false},
+    {"PastTheTop", {0.f, 20.5f}, false}, {"LeftOfIt", {-0.5f, 10.f}, false},
     {"BelowIt", {10.f, -0.5f}, false},
 };
 
@@ -215,7 +215,8 @@ TEST_P(XueXiaoBanPlacementTest, AClotIsPlacedWhileTheFingerMoves)
     EXPECT_TRUE(board->isPlaced(2));
     EXPECT_EQ(timesPlayed("item_complete.ogg"), 1);
     int bursts = 0;
-    for (engine::Node* child : spot->getChildren()) bursts += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
+    for (engine::Node* child : spot->getChildren())
+        bursts += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
     EXPECT_EQ(bursts, 1);
     up(start + reach(2, Vec2(12.f, 10.f)));
     frames(40);
