@@ -51,7 +51,7 @@ protected:
     {
         engine::JniHelper::reset();
         GLRenderTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         host = std::make_unique<DesktopHost>(hostOptions());
         host->install();
     }

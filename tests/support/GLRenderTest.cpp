@@ -11,6 +11,7 @@
 #include "render/ShaderProgram.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
+#include "support/Unavailable.h"
 
 namespace testsupport {
 
@@ -62,7 +63,7 @@ void GLRenderTest::SetUp()
     HeadlessTest::SetUp();
     std::string failure;
     _view = attachSharedGLContext(options(), failure);
-    if (!_view) GTEST_SKIP() << "EGL cannot initialise: " << failure;
+    if (!_view) UNAVAILABLE_HERE() << "EGL cannot initialise: " << failure;
     expectNoGLError();
 }
 

@@ -65,8 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimerCase{"EveryFrame", 0.f, kForever, 0.f, kFrame, 4, {1, 2, 3, 4}},
         TimerCase{"HalfSecondNoDrift", 0.5f, kForever, 0.f, kFrame, 95, {30, 60, 90}},
-        // 0.3 s is 18 frames; an interval that restarted from zero at each call would slip to 19.
+        // Whole-frame intervals: the summed float frame times land on each multiple, not a frame late.
         TimerCase{"OddIntervalNoDrift", 0.3f, kForever, 0.f, kFrame, 72, {18, 36, 54, 72}},
+        // 0.04 s is 2.4 frames: calls keep the remainder and come 3, 2, 3, 2 frames apart; an interval
+        // that restarted from zero at each call would fire every third frame.
+        TimerCase{"FractionalIntervalKeepsTheRemainder", 0.04f, kForever, 0.f, kFrame, 11, {3, 5, 8, 10}},
         TimerCase{"RepeatTwiceMeansThreeCalls", 0.1f, 2, 0.f, kFrame, 40, {6, 12, 18}},
         TimerCase{"DelayThenInterval", 0.25f, 1, 1.f, kFrame, 120, {60, 75}},
         TimerCase{"OnceAfterDelay", 0.f, 0, 0.5f, kFrame, 60, {30}},

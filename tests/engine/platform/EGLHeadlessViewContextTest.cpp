@@ -7,6 +7,7 @@
 #include "render/GLContextState.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
+#include "support/Unavailable.h"
 
 using engine::EGLHeadlessView;
 using engine::GLContextState;
@@ -57,7 +58,7 @@ protected:
 TEST_F(EGLHeadlessViewContext, AViewPutAsideLeavesNoContextAndItsObjectsComeBackWithIt)
 {
     EGLHeadlessView* view = makeView();
-    if (!view) GTEST_SKIP() << "headless EGL is not available here: " << EGLHeadlessView::lastError();
+    if (!view) UNAVAILABLE_HERE() << "headless EGL is not available here: " << EGLHeadlessView::lastError();
     Texture2D* texture = makeTexture();
     const uint32_t name = texture->getName();
     ASSERT_NE(name, 0u);
@@ -76,7 +77,7 @@ TEST_F(EGLHeadlessViewContext, AViewPutAsideLeavesNoContextAndItsObjectsComeBack
 TEST_F(EGLHeadlessViewContext, ASecondContextNeverTakesTheFirstOnesObjectsForItsOwn)
 {
     EGLHeadlessView* first = makeView();
-    if (!first) GTEST_SKIP() << "headless EGL is not available here: " << EGLHeadlessView::lastError();
+    if (!first) UNAVAILABLE_HERE() << "headless EGL is not available here: " << EGLHeadlessView::lastError();
     Texture2D* texture = makeTexture();
     const uint32_t name = texture->getName();
     ASSERT_NE(name, 0u);

@@ -12,6 +12,7 @@
 #include "core/EventListenerTouchOneByOne.h"
 #include "core/Touch.h"
 #include "platform/SDLWindowView.h"
+#include "support/Unavailable.h"
 
 using engine::Director;
 using engine::SDLWindowView;
@@ -21,7 +22,7 @@ TEST(SDLWindowView, MouseBecomesOneFingerInDesignPointsAndEscapeIsBack)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDLWindowView* view = SDLWindowView::create("test", 200, 100);
-    if (!view) GTEST_SKIP() << "no SDL window with a GLES2 context here";
+    if (!view) UNAVAILABLE_HERE() << "no SDL window with a GLES2 context here";
     view->setDesignResolutionSize(400, 200, engine::ResolutionPolicy::ShowAll);
     Director::getInstance()->setGLView(view);
 

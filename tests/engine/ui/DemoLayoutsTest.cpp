@@ -10,6 +10,7 @@
 #include "render/TextureCache.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
+#include "support/Unavailable.h"
 #include "ui/LayoutReader.h"
 #include "ui/Widget.h"
 
@@ -59,7 +60,8 @@ TEST_F(DemoLayoutsTest, EveryLayoutOfThePackBuildsWithoutAnError)
     const std::string gather = FileUtils::getInstance()->getStringFromFile("Config/gather.json");
     rapidjson::Document sheets;
     sheets.Parse(gather.c_str());
-    if (sheets.HasParseError() || !sheets.IsArray()) GTEST_SKIP() << "no demo pack under " << demoAssetsDir();
+    if (sheets.HasParseError() || !sheets.IsArray())
+        UNAVAILABLE_HERE() << "no demo pack under " << demoAssetsDir();
     for (const auto& entry : sheets.GetArray())
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
     {

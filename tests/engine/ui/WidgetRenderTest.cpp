@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         GLRenderTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("widgets.plist");
         Layout* backdrop = Layout::create();
         ASSERT_NE(backdrop, nullptr);

@@ -46,6 +46,7 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "support/LogCapture.h"
+#include "support/Unavailable.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 
@@ -853,7 +854,7 @@ protected:
     {
         GameFormTest::SetUp();
         view = engine::EGLHeadlessView::create(640, 960);
-        if (!view) GTEST_SKIP() << "EGL cannot initialise: " << engine::EGLHeadlessView::lastError();
+        if (!view) UNAVAILABLE_HERE() << "EGL cannot initialise: " << engine::EGLHeadlessView::lastError();
         view->retain();
         view->setDesignResolutionSize(640.f, 960.f, engine::ResolutionPolicy::ShowAll);
         director()->setGLView(view);

@@ -1,13 +1,14 @@
 #include "game/GUI/GuiGLTest.h"
 
 #include "support/GLRenderTest.h"
+#include "support/Unavailable.h"
 
 void GuiGLTest::SetUp()
 {
     GuiTest::SetUp();
     std::string failure;
     _view = testsupport::attachSharedGLContext(options(), failure);
-    if (!_view) GTEST_SKIP() << "EGL cannot initialise: " << failure;
+    if (!_view) UNAVAILABLE_HERE() << "EGL cannot initialise: " << failure;
 }
 
 void GuiGLTest::TearDown()

@@ -14,7 +14,7 @@ testsupport::HeadlessTest::Options BoardTest::options() const
 void BoardTest::SetUp()
 {
     GLRenderTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/deco.plist");
 }
 

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         GuiGLTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         for (const char* sheet : {"Picture/game.plist", "Picture/deco.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         form = UIFactory::getInstance()->showDrawForm();

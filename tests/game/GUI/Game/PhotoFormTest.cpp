@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         GuiGLTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         source = UIFactory::getInstance()->showForm<PictureSource>(WINDOW_ID_GAME);
         scene()->addChild(source);
         useCapturePath(writablePath() + "photos/capture.png");
