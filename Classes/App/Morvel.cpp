@@ -19,6 +19,7 @@
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/NotificationCenter.h"
+#include "core/WorkerPool.h"
 #include "render/ProgramState.h"
 #include "render/ShaderProgram.h"
 #include "render/SpriteFrameCache.h"
@@ -44,6 +45,8 @@ Morvel::~Morvel()
     // The shared states hold the built-in programs, so they go before the program cache.
     engine::ProgramState::purgeDefaults();
     engine::ShaderProgram::purgeCache();
+    // Decoding threads may read the search paths until they are joined.
+    engine::WorkerPool::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::NotificationCenter::destroyInstance();
 }

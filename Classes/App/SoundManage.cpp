@@ -35,7 +35,9 @@ SoundManage::SoundManage()
     soundOn = SaveManage::getInstance()->getBoolSave(IS_SOUND_ON, true);
     loopHandle = 0;
 
-    // Everything is decoded now so that no first play stalls a frame.
+    // Every sound starts decoding now on the worker threads, so that no first play stalls a frame
+    // and neither does this one; a play waits only for a sound not finished yet.
+    // Music is read as it plays, so its files are only opened to check them.
     engine::AudioEngine* engine = audio();
     for (int i = 0; i < SoundMapping::kSoundCount; ++i) {
         const auto id = static_cast<RES_SOUND_ID>(i);
@@ -44,7 +46,7 @@ SoundManage::SoundManage()
         if (id == RES_SOUND_MUSIC_MIAN || id == RES_SOUND_MUSIC_PLAY) {
             engine->preloadBackgroundMusic(full);
         } else {
-            engine->preloadEffect(full);
+            engine->preloadAsync(full);
         }
     }
 }

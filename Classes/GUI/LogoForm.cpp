@@ -10,6 +10,7 @@
 #include "anim/ArmatureDataManager.h"
 #include "core/Director.h"
 #include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -61,6 +62,11 @@ bool LogoForm::init()
         KESH_ASSERT(false, "the logo frame \"logo.jpg\" is missing from Picture/background.plist");
     }
 
+    // Every sheet starts reading and decoding now on the worker threads; each tick then only waits
+    // for its own sheet if that is not ready yet, and uploads it.
+    for (const std::string& sheet : sheetList)
+        engine::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(sheet);
+
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLoadAnimationFile);
     if (engine::Armature* loading = engine::Armature::create(kLoadAnimation)) {
         loading->setName(kLoadAnimation);
@@ -96,7 +102,10 @@ void LogoForm::updateLoading(float)
 void LogoForm::loadPlist(std::string file)
 {
     // A sheet the cache cannot read is reported by the cache; loading goes on all the same.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(file);
+    // Uploaded now, so that no later screen pays for it on its first frame and the decoded copy goes.
+    if (engine::Texture2D* texture = frames->getTextureOfSheet(file)) texture->getName();
     ++loadedCount;
 }
 

@@ -13,6 +13,17 @@ namespace engine {
 namespace {
 
 AudioEngine* s_instance = nullptr;
+
+// The full path of a sound, or "" with a logged error; `fullPathOut` gets it either way.
+std::string findSound(const std::string& path, std::string* fullPathOut)
+{
+    const std::string fullPath =
+        path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPathOut) *fullPathOut = fullPath;
+    if (fullPath.empty()) ENGINE_LOG_ERROR("AudioEngine: sound file \"%s\" not found", path.c_str());
+    return fullPath;
+}
+
 AudioBackendKind s_preferredKind = AudioBackendKind::Automatic;
 
 } // namespace
@@ -26,6 +37,11 @@ AudioEngine* AudioEngine::getInstance()
 {
     if (s_instance == nullptr) s_instance = new AudioEngine(s_preferredKind);
     return s_instance;
+}
+
+bool AudioEngine::hasInstance()
+{
+    return s_instance != nullptr;
 }
 
 void AudioEngine::destroyInstance()
@@ -58,37 +74,46 @@ const char* AudioEngine::getBackendName() const
     return _backend->name();
 }
 
-const AudioEngine::Cache& AudioEngine::otherCache(const Cache& cache) const
+std::shared_ptr<const SoundData> AudioEngine::loadEffect(const std::string& path, std::string* fullPathOut)
 {
-    return &cache == &_effects ? _music : _effects;
-}
+    const std::string fullPath = findSound(path, fullPathOut);
+    if (fullPath.empty()) return nullptr;
+    if (auto found = _effects.find(fullPath); found != _effects.end()) return found->second;
 
-std::shared_ptr<const SoundData> AudioEngine::load(const std::string& path, Cache& cache,
-                                                   std::string* fullPathOut)
-{
-    const std::string fullPath =
-        path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPathOut) *fullPathOut = fullPath;
-    if (fullPath.empty()) {
-        ENGINE_LOG_ERROR("AudioEngine: sound file \"%s\" not found", path.c_str());
-        return nullptr;
-    }
-    if (auto found = cache.find(fullPath); found != cache.end()) return found->second;
-    const Cache& other = otherCache(cache);
-    if (auto shared = other.find(fullPath); shared != other.end()) {
-        cache.emplace(fullPath, shared->second);
-        return shared->second;
-    }
-
-    const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     std::string reason;
-    std::shared_ptr<const SoundData> sound = OggDecoder::decode(bytes.data(), bytes.size(), &reason);
+    std::shared_ptr<const SoundData> sound;
+    if (auto pending = _pending.find(fullPath); pending != _pending.end()) {
+        const Pending decoding = std::move(pending->second);
+        _pending.erase(pending);
+        decoding.task->wait();
+        sound = std::move(decoding.result->sound);
+        reason = decoding.result->error;
+    } else {
+        const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
+        sound = OggDecoder::decode(bytes.data(), bytes.size(), &reason);
+    }
     if (!sound) {
         ENGINE_LOG_ERROR("AudioEngine: cannot decode \"%s\": %s", fullPath.c_str(), reason.c_str());
         return nullptr;
     }
-    cache.emplace(fullPath, sound);
+    _effects.emplace(fullPath, sound);
     return sound;
+}
+
+void AudioEngine::preloadAsync(const std::string& path)
+{
+    const std::string fullPath =
+        path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty() || _effects.count(fullPath) || _pending.count(fullPath)) return;
+    auto result = std::make_shared<Decoding>();
+    Pending pending;
+    pending.result = result;
+    pending.task = WorkerPool::getInstance()->submit([result, fullPath] {
+        std::vector<uint8_t> bytes;
+        if (!FileUtils::readFile(fullPath, bytes, &result->error)) return;
+        result->sound = OggDecoder::decode(bytes.data(), bytes.size(), &result->error);
+    });
+    _pending.emplace(fullPath, std::move(pending));
 }
 
 void AudioEngine::record(PlayRecord entry)
@@ -98,17 +123,32 @@ void AudioEngine::record(PlayRecord entry)
     if (_history.size() > kHistoryLimit) _history.pop_front();
 }
 
+std::unique_ptr<OggStream> AudioEngine::openMusic(const std::string& path, std::string* fullPathOut)
+{
+    const std::string fullPath = findSound(path, fullPathOut);
+    if (fullPath.empty()) return nullptr;
+    std::string reason;
+    std::unique_ptr<OggStream> stream = OggStream::open(fullPath, &reason);
+    if (!stream) {
+        ENGINE_LOG_ERROR("AudioEngine: cannot decode \"%s\": %s", fullPath.c_str(), reason.c_str());
+        return nullptr;
+    }
+    _music.insert(fullPath);
+    return stream;
+}
+
 bool AudioEngine::preloadBackgroundMusic(const std::string& path)
 {
-    return load(path, _music, nullptr) != nullptr;
+    // Music is read as it plays: preloading only checks that it opens.
+    return openMusic(path, nullptr) != nullptr;
 }
 
 bool AudioEngine::playBackgroundMusic(const std::string& path, bool loop)
 {
     PlayRecord entry;
-    std::shared_ptr<const SoundData> sound = load(path, _music, &entry.fullPath);
-    if (!sound) return false;
-    if (!_mixer.playMusic(std::move(sound), loop, &entry.startFrame)) return false;
+    std::unique_ptr<OggStream> stream = openMusic(path, &entry.fullPath);
+    if (!stream) return false;
+    if (!_mixer.playMusic(std::move(stream), loop, &entry.startFrame)) return false;
     _musicPath = entry.fullPath;
     entry.kind = PlayRecord::Kind::Music;
     entry.path = path;
@@ -151,7 +191,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume)
 
 bool AudioEngine::preloadEffect(const std::string& path)
 {
-    return load(path, _effects, nullptr) != nullptr;
+    return loadEffect(path, nullptr) != nullptr;
 }
 
 void AudioEngine::unloadEffect(const std::string& path)
@@ -159,15 +199,14 @@ void AudioEngine::unloadEffect(const std::string& path)
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     auto found = _effects.find(fullPath.empty() ? path : fullPath);
     if (found == _effects.end()) return;
-    // Music sharing the same decoded file keeps it; the effect voices let go of it.
-    if (_music.count(found->first) == 0) _mixer.stopVoicesOf(found->second.get());
+    _mixer.stopVoicesOf(found->second.get());
     _effects.erase(found);
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain)
 {
     PlayRecord entry;
-    std::shared_ptr<const SoundData> sound = load(path, _effects, &entry.fullPath);
+    std::shared_ptr<const SoundData> sound = loadEffect(path, &entry.fullPath);
     if (!sound) return 0;
     const unsigned handle = _mixer.playEffect(std::move(sound), {loop, pitch, pan, gain}, &entry.startFrame);
     if (handle == 0) return 0;
@@ -242,9 +281,10 @@ void AudioEngine::update(float dt)
     }
 }
 
-bool AudioEngine::isEffectLoaded(const std::string& path) const
+bool AudioEngine::isEffectLoaded(const std::string& path)
 {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (_pending.count(fullPath)) loadEffect(fullPath, nullptr);
     return _effects.count(fullPath.empty() ? path : fullPath) != 0;
 }
 
@@ -256,15 +296,13 @@ bool AudioEngine::isBackgroundMusicLoaded(const std::string& path) const
 
 size_t AudioEngine::getCachedBytes() const
 {
-    // A file cached as both music and effect is one buffer.
-    std::vector<const SoundData*> seen;
+    // Music is streamed: only its small window is held, inside the mixer.
     size_t bytes = 0;
-    for (const Cache* cache : {&_effects, &_music}) {
-        for (const auto& entry : *cache) {
-            if (std::find(seen.begin(), seen.end(), entry.second.get()) != seen.end()) continue;
-            seen.push_back(entry.second.get());
-            bytes += entry.second->byteSize();
-        }
+    for (const auto& entry : _effects) bytes += entry.second->byteSize();
+    // Sounds decoded ahead and not asked for yet are held all the same.
+    for (const auto& entry : _pending) {
+        if (entry.second.task->isDone() && entry.second.result->sound)
+            bytes += entry.second.result->sound->byteSize();
     }
     return bytes;
 }

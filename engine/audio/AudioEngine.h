@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "audio/AudioMixer.h"
 #include "audio/SoundData.h"
+#include "core/WorkerPool.h"
 
 namespace engine {
 
@@ -23,7 +25,8 @@ enum class AudioBackendKind {
 };
 
 // The game's audio: one background track and any number of effects, addressed by handles.
-// Sounds are Ogg Vorbis files found through FileUtils, decoded once and cached per full path.
+// Sounds are Ogg Vorbis files found through FileUtils: effects are decoded whole once and cached per
+// full path; music is decoded as it plays, read from its file.
 // Call it from the main thread; the device mixes on its own thread.
 class AudioEngine {
 public:
@@ -47,6 +50,7 @@ public:
     // Chooses the backend of the next instance getInstance creates.
     static void setPreferredBackend(AudioBackendKind kind);
     static AudioEngine* getInstance();
+    static bool hasInstance();
     static void destroyInstance();
 
     const char* getBackendName() const;
@@ -54,7 +58,7 @@ public:
     bool preloadBackgroundMusic(const std::string& path);
     // Replaces the current track; false (with a logged error) when the file cannot be played.
     bool playBackgroundMusic(const std::string& path, bool loop = false);
-    // Keeps the decoded track cached unless `releaseData`.
+    // `releaseData` forgets that the track was checked.
     void stopBackgroundMusic(bool releaseData = false);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
@@ -64,6 +68,10 @@ public:
     void setBackgroundMusicVolume(float volume);
 
     bool preloadEffect(const std::string& path);
+    // Starts decoding a sound (effect or music) on the worker pool; the first preload or play of it
+    // then waits only for what is left, and reports a bad file as it would have. Nothing when it is
+    // cached or on its way; a missing file is reported when it is asked for.
+    void preloadAsync(const std::string& path);
     // Stops the effect's voices and frees its decoded data.
     void unloadEffect(const std::string& path);
     // The effect's handle, never 0 when it started; 0 (with a logged error) when the file is
@@ -86,7 +94,8 @@ public:
     // The mixer itself, for tests that pull frames and for benchmarks.
     AudioMixer& getMixer() { return _mixer; }
 
-    bool isEffectLoaded(const std::string& path) const;
+    // A sound still decoding is waited for first.
+    bool isEffectLoaded(const std::string& path);
     bool isBackgroundMusicLoaded(const std::string& path) const;
     // Bytes of decoded sound held by the caches.
     size_t getCachedBytes() const;
@@ -99,22 +108,32 @@ public:
 
 private:
     using Cache = std::unordered_map<std::string, std::shared_ptr<const SoundData>>;
+    struct Decoding {
+        std::shared_ptr<SoundData> sound;
+        std::string error;
+    };
+    struct Pending {
+        WorkerPool::TaskPtr task;
+        std::shared_ptr<Decoding> result;
+    };
 
     explicit AudioEngine(AudioBackendKind kind);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Finds and decodes `path` into `cache` (sharing data the other cache already holds).
-    std::shared_ptr<const SoundData> load(const std::string& path, Cache& cache, std::string* fullPath);
-    const Cache& otherCache(const Cache& cache) const;
+    // Finds and decodes an effect into the cache.
+    std::shared_ptr<const SoundData> loadEffect(const std::string& path, std::string* fullPath);
+    // Finds and opens a music file for streaming; logs and gives null when it cannot play.
+    std::unique_ptr<OggStream> openMusic(const std::string& path, std::string* fullPath);
     void record(PlayRecord record);
 
     AudioMixer _mixer; // outlives the backend, which may still be pulling it
     std::unique_ptr<AudioBackend> _backend;
     Cache _effects;
-    Cache _music;
-    std::string _musicPath; // full path of the current track
+    std::unordered_set<std::string> _music;            // full paths of music files that opened
+    std::unordered_map<std::string, Pending> _pending; // by full path
+    std::string _musicPath;                            // full path of the current track
     std::deque<PlayRecord> _history;
     PlayListener _listener;
     double _pendingFrames = 0.0;

@@ -24,6 +24,25 @@ int16_t toSample(float value)
     return static_cast<int16_t>(clamped + (clamped >= 0.0f ? 0.5f : -0.5f));
 }
 
+// Adds the frame between source frames `at` and `next` (linear interpolation), with its gains.
+void addFrame(const int16_t* pcm, bool stereo, size_t at, size_t next, float fraction, float left,
+              float right, float* out)
+{
+    float l;
+    float r;
+    if (stereo) {
+        const float l0 = pcm[2 * at];
+        const float r0 = pcm[2 * at + 1];
+        l = l0 + (static_cast<float>(pcm[2 * next]) - l0) * fraction;
+        r = r0 + (static_cast<float>(pcm[2 * next + 1]) - r0) * fraction;
+    } else {
+        const float s0 = pcm[at];
+        l = r = s0 + (static_cast<float>(pcm[next]) - s0) * fraction;
+    }
+    out[0] += l * left;
+    out[1] += r * right;
+}
+
 } // namespace
 
 AudioMixer::AudioMixer() = default;
@@ -36,7 +55,13 @@ void AudioMixer::mix(int16_t* out, size_t frames)
         const size_t chunk = std::min(frames, kChunkFrames);
         float* accumulator = _accumulator.data();
         std::fill(accumulator, accumulator + chunk * kOutputChannels, 0.0f);
-        if (_music.active() && !_music.paused) mixVoice(_music, _musicVolume, accumulator, chunk);
+        if (_music.active() && !_music.paused) {
+            if (_music.stream) {
+                mixStream(_music, _musicVolume, accumulator, chunk);
+            } else {
+                mixVoice(_music, _musicVolume, accumulator, chunk);
+            }
+        }
         for (Voice& voice : _effects) {
             if (voice.active() && !voice.paused) mixVoice(voice, _effectsVolume, accumulator, chunk);
         }
@@ -70,24 +95,70 @@ void AudioMixer::mixVoice(Voice& voice, float volume, float* accumulator, size_t
         // Linear interpolation; a loop blends its last frame into its first.
         size_t next = index + 1;
         if (next >= length) next = voice.loop ? 0 : index;
-        float l;
-        float r;
-        if (stereo) {
-            const float l0 = pcm[2 * index];
-            const float r0 = pcm[2 * index + 1];
-            l = l0 + (static_cast<float>(pcm[2 * next]) - l0) * fraction;
-            r = r0 + (static_cast<float>(pcm[2 * next + 1]) - r0) * fraction;
-        } else {
-            const float s0 = pcm[index];
-            l = r = s0 + (static_cast<float>(pcm[next]) - s0) * fraction;
-        }
-        accumulator[2 * i] += l * left;
-        accumulator[2 * i + 1] += r * right;
+        addFrame(pcm, stereo, index, next, fraction, left, right, accumulator + 2 * i);
         voice.position += voice.step;
         // A one-shot is over as soon as its last frame is out, not one pull later.
         if (!voice.loop && voice.position >= end) {
             voice.finished = true;
             return;
+        }
+    }
+}
+
+void AudioMixer::refillWindow(Voice& voice, uint64_t index)
+{
+    const size_t channels = size_t(voice.stream->channels());
+    const size_t capacity = voice.window.size() / channels;
+    // Keep the frames from `index` on, then decode behind them, starting over at the end of a loop.
+    const uint64_t end = voice.windowStart + voice.windowFrames;
+    const uint64_t keepFrom = std::clamp(index, voice.windowStart, end);
+    const size_t kept = size_t(end - keepFrom);
+    const auto from = voice.window.begin() + std::ptrdiff_t(size_t(keepFrom - voice.windowStart) * channels);
+    std::copy(from, from + std::ptrdiff_t(kept * channels), voice.window.begin());
+    voice.windowStart = keepFrom;
+    voice.windowFrames = kept;
+    bool rewound = false;
+    while (voice.windowFrames < capacity) {
+        const size_t got = voice.stream->read(voice.window.data() + voice.windowFrames * channels,
+                                              capacity - voice.windowFrames);
+        voice.windowFrames += got;
+        if (got > 0) {
+            rewound = false;
+            continue;
+        }
+        // A loop that yields nothing even from its start has ended too.
+        if (!voice.loop || rewound || !voice.stream->rewind()) break;
+        rewound = true;
+    }
+}
+
+void AudioMixer::mixStream(Voice& voice, float volume, float* accumulator, size_t frames)
+{
+    const bool stereo = voice.stream->channels() == 2;
+    const int16_t* pcm = voice.window.data();
+    const float left = voice.leftGain * volume;
+    const float right = voice.rightGain * volume;
+    for (size_t i = 0; i < frames; ++i) {
+        const uint64_t index = voice.position >> 32;
+        if (index + 1 >= voice.windowStart + voice.windowFrames) refillWindow(voice, index);
+        const uint64_t windowEnd = voice.windowStart + voice.windowFrames;
+        if (index >= windowEnd) {
+            voice.finished = true; // the end of a one-shot, or a stream that cannot go on
+            return;
+        }
+        const size_t at = size_t(index - voice.windowStart);
+        const size_t next = index + 1 < windowEnd ? at + 1 : at;
+        const float fraction = static_cast<float>(voice.position & 0xffffffffu) * kFractionScale;
+        addFrame(pcm, stereo, at, next, fraction, left, right, accumulator + 2 * i);
+        voice.position += voice.step;
+        // A one-shot is over as soon as its last frame is out, not one pull later.
+        const uint64_t following = voice.position >> 32;
+        if (!voice.loop && following >= voice.windowStart + voice.windowFrames) {
+            refillWindow(voice, following);
+            if (following >= voice.windowStart + voice.windowFrames) {
+                voice.finished = true;
+                return;
+            }
         }
     }
 }
@@ -117,6 +188,7 @@ uint64_t AudioMixer::mixedFrames() const
 void AudioMixer::releaseFinished(Garbage& garbage)
 {
     if (_music.sound && _music.finished) garbage.push_back(std::move(_music.sound));
+    if (_music.stream && _music.finished) garbage.push_back(std::move(_music.stream));
     for (Voice& voice : _effects) {
         if (voice.sound && voice.finished) {
             garbage.push_back(std::move(voice.sound));
@@ -271,7 +343,33 @@ bool AudioMixer::playMusic(std::shared_ptr<const SoundData> sound, bool loop, ui
     Garbage garbage;
     std::lock_guard<std::mutex> lock(_mutex);
     if (_music.sound) garbage.push_back(std::move(_music.sound));
+    if (_music.stream) garbage.push_back(std::move(_music.stream));
     startVoice(_music, std::move(sound), 1.0f);
+    _music.loop = loop;
+    _music.leftGain = _music.rightGain = 1.0f;
+    if (startFrame) *startFrame = _mixedFrames;
+    return true;
+}
+
+bool AudioMixer::playMusic(std::unique_ptr<OggStream> stream, bool loop, uint64_t* startFrame)
+{
+    if (!stream || stream->sampleRate() <= 0) return false;
+    // A window of about a fifth of a second at 44.1 kHz, made here so that mixing never allocates it.
+    std::vector<int16_t> window(8192 * size_t(stream->channels()));
+    const double ratio = static_cast<double>(stream->sampleRate()) / kOutputRate;
+    Garbage garbage;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_music.sound) garbage.push_back(std::move(_music.sound));
+    if (_music.stream) garbage.push_back(std::move(_music.stream));
+    _music.stream = std::move(stream);
+    garbage.push_back(std::make_shared<std::vector<int16_t>>(std::move(_music.window)));
+    _music.window = std::move(window);
+    _music.windowStart = 0;
+    _music.windowFrames = 0;
+    _music.position = 0;
+    _music.step = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(ratio * kFixedOne)));
+    _music.paused = false;
+    _music.finished = false;
     _music.loop = loop;
     _music.leftGain = _music.rightGain = 1.0f;
     if (startFrame) *startFrame = _mixedFrames;
@@ -283,6 +381,7 @@ void AudioMixer::stopMusic()
     Garbage garbage;
     std::lock_guard<std::mutex> lock(_mutex);
     if (_music.sound) garbage.push_back(std::move(_music.sound));
+    if (_music.stream) garbage.push_back(std::move(_music.stream));
 }
 
 void AudioMixer::pauseMusic()

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/OggDecoder.h"
 #include "audio/SoundData.h"
 
 namespace engine {
@@ -56,6 +57,8 @@ public:
 
     // Replaces the current track; false for a null or empty sound.
     bool playMusic(std::shared_ptr<const SoundData> sound, bool loop, uint64_t* startFrame = nullptr);
+    // The same for a track decoded as it plays (on the mixing side, a window at a time); false for null.
+    bool playMusic(std::unique_ptr<OggStream> stream, bool loop, uint64_t* startFrame = nullptr);
     void stopMusic();
     void pauseMusic();
     void resumeMusic();
@@ -80,13 +83,24 @@ private:
         bool paused = false;
         bool finished = false;
 
-        bool active() const { return sound && !finished; }
+        // A streamed track: decoded frames [windowStart, windowStart + windowFrames) of the endless
+        // (when looping) sequence of its frames.
+        std::shared_ptr<OggStream> stream;
+        std::vector<int16_t> window;
+        uint64_t windowStart = 0;
+        size_t windowFrames = 0;
+
+        bool active() const { return (sound || stream) && !finished; }
     };
 
     static constexpr size_t kChunkFrames = 512;
-    using Garbage = std::vector<std::shared_ptr<const SoundData>>;
+    // Sounds and streams let go of under the lock, freed once it is released.
+    using Garbage = std::vector<std::shared_ptr<const void>>;
 
     static void mixVoice(Voice& voice, float volume, float* accumulator, size_t frames);
+    static void mixStream(Voice& voice, float volume, float* accumulator, size_t frames);
+    // Makes the window reach past `index` unless the stream ends first.
+    static void refillWindow(Voice& voice, uint64_t index);
     static void startVoice(Voice& voice, std::shared_ptr<const SoundData> sound, float pitch);
     static SoundState stateOf(const Voice& voice);
     // Main thread only: hands the sounds of finished voices to `garbage`, freed after unlocking.

@@ -95,7 +95,105 @@ std::string withCode(const char* text, long code)
     return buffer;
 }
 
+size_t readStdio(void* destination, size_t size, size_t count, void* source)
+{
+    return std::fread(destination, size, count, static_cast<std::FILE*>(source));
+}
+
+int seekStdio(void* source, ogg_int64_t offset, int whence)
+{
+    return std::fseek(static_cast<std::FILE*>(source), static_cast<long>(offset), whence);
+}
+
+long tellStdio(void* source)
+{
+    return std::ftell(static_cast<std::FILE*>(source));
+}
+
 } // namespace
+
+struct OggStream::File {
+    std::FILE* handle = nullptr;
+    OggVorbis_File vorbis;
+    bool opened = false;
+    ~File()
+    {
+        if (opened) ov_clear(&vorbis);
+        if (handle) std::fclose(handle);
+    }
+};
+
+std::unique_ptr<OggStream> OggStream::open(const std::string& fullPath, std::string* error)
+{
+    auto fail = [error](std::string reason) {
+        if (error) *error = std::move(reason);
+        return std::unique_ptr<OggStream>();
+    };
+    std::unique_ptr<OggStream> stream(new OggStream());
+    stream->_file = std::make_unique<File>();
+    File& file = *stream->_file;
+    file.handle = std::fopen(fullPath.c_str(), "rb");
+    if (!file.handle) return fail("cannot open the file");
+    std::fseek(file.handle, 0, SEEK_END);
+    const long size = std::ftell(file.handle);
+    std::fseek(file.handle, 0, SEEK_SET);
+    if (size <= 0) return fail("empty file");
+    const ov_callbacks callbacks{readStdio, seekStdio, nullptr, tellStdio};
+    const int opened = ov_open_callbacks(file.handle, &file.vorbis, nullptr, 0, callbacks);
+    if (opened < 0) return fail(withCode(describeVorbisError(opened), opened));
+    file.opened = true;
+    const vorbis_info* info = ov_info(&file.vorbis, -1);
+    if (info == nullptr || info->channels <= 0 || info->rate <= 0 ||
+        info->rate > OggDecoder::kMaxSampleRate) {
+        return fail(info && info->rate > OggDecoder::kMaxSampleRate
+                        ? "sample rate " + std::to_string(info->rate) + " Hz is above " +
+                              std::to_string(OggDecoder::kMaxSampleRate)
+                        : std::string("invalid Vorbis header"));
+    }
+    if (ov_pcm_total(&file.vorbis, -1) == 0) return fail("no audio frames");
+    stream->_rate = static_cast<int>(info->rate);
+    stream->_sourceChannels = info->channels;
+    stream->_channels = info->channels == 2 ? 2 : 1;
+    return stream;
+}
+
+OggStream::~OggStream() = default;
+
+size_t OggStream::read(int16_t* out, size_t frames)
+{
+    size_t written = 0;
+    while (written < frames && !_ended) {
+        float** pcm = nullptr;
+        int section = 0;
+        const int wanted = static_cast<int>(std::min<size_t>(frames - written, 4096));
+        const long got = ov_read_float(&_file->vorbis, &pcm, wanted, &section);
+        if (got == OV_HOLE) continue;
+        const vorbis_info* current = got > 0 ? ov_info(&_file->vorbis, section) : nullptr;
+        if (got <= 0 || current == nullptr || current->channels != _sourceChannels ||
+            current->rate != _rate) {
+            _ended = true;
+            break;
+        }
+        for (long i = 0; i < got; ++i) {
+            if (_sourceChannels == 2) {
+                *out++ = toSample(pcm[0][i]);
+                *out++ = toSample(pcm[1][i]);
+            } else {
+                float sum = 0.0f;
+                for (int c = 0; c < _sourceChannels; ++c) sum += pcm[c][i];
+                *out++ = toSample(sum / static_cast<float>(_sourceChannels));
+            }
+        }
+        written += static_cast<size_t>(got);
+    }
+    return written;
+}
+
+bool OggStream::rewind()
+{
+    _ended = ov_pcm_seek(&_file->vorbis, 0) != 0;
+    return !_ended;
+}
 
 std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, std::string* error)
 {

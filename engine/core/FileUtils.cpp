@@ -42,11 +42,12 @@ std::string defaultWritablePath()
     return "./";
 }
 
-template <class Container> bool readWhole(const std::string& name, const std::string& path, Container& out)
+// Fails with the errno of a file that did not open, or with 0 for one that did not read to its end.
+template <class Container> bool readQuietly(const std::string& path, Container& out, int& failure)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        ENGINE_LOG_ERROR("FileUtils: cannot open \"%s\": %s", name.c_str(), std::strerror(errno));
+        failure = errno;
         return false;
     }
     char buffer[65536];
@@ -56,11 +57,25 @@ template <class Container> bool readWhole(const std::string& name, const std::st
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        ENGINE_LOG_ERROR("FileUtils: error reading \"%s\"", name.c_str());
+        failure = 0;
         out.clear();
         return false;
     }
     return true;
+}
+
+std::string readFailure(const std::string& name, int failure)
+{
+    if (failure == 0) return "error reading \"" + name + "\"";
+    return "cannot open \"" + name + "\": " + std::strerror(failure);
+}
+
+template <class Container> bool readWhole(const std::string& name, const std::string& path, Container& out)
+{
+    int failure = 0;
+    if (readQuietly(path, out, failure)) return true;
+    ENGINE_LOG_ERROR("FileUtils: %s", readFailure(name, failure).c_str());
+    return false;
 }
 
 bool writeWhole(const void* data, size_t size, const std::string& path)
@@ -175,6 +190,24 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const
     }
     readWhole(filename, path, out);
     return out;
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& out, std::string* error)
+{
+    out.clear();
+    int failure = 0;
+    if (readQuietly(fullPath, out, failure)) return true;
+    if (error) *error = readFailure(fullPath, failure);
+    return false;
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string* error)
+{
+    out.clear();
+    int failure = 0;
+    if (readQuietly(fullPath, out, failure)) return true;
+    if (error) *error = readFailure(fullPath, failure);
+    return false;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const

@@ -31,6 +31,11 @@ public:
     // Whole-file reads; a missing file reads as empty and logs an error naming it.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    // A whole file at a full path without search paths or logging, so safe on any thread; false with
+    // the reason in `error`.
+    static bool readFile(const std::string& fullPath, std::vector<uint8_t>& out,
+                         std::string* error = nullptr);
+    static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr);
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     // Creates every missing level of `path`.

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -56,6 +57,95 @@ void onPngWarning(png_structp, png_const_charp)
 {
 }
 
+bool fail(DecodedPicture& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+bool fail(DecodedPicture& out, const char* format, ...)
+{
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    out.error = message;
+    return false;
+}
+
+bool decodePng(const uint8_t* data, size_t size, const std::string& nameForErrors, DecodedPicture& out)
+{
+
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        return fail(out, "Image: \"%s\" is not a PNG file (%zu bytes)", nameForErrors.c_str(), size);
+    }
+    PngErrorState errors;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return fail(out, "Image: out of memory decoding \"%s\"", nameForErrors.c_str());
+    }
+    PngReadSource source{data, size, 0};
+    PixelBuffer pixels;
+    png_uint_32 width = 0, height = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return fail(out, "Image: corrupt PNG \"%s\": %s", nameForErrors.c_str(), errors.message);
+    }
+    png_set_read_fn(png, &source, readFromMemory);
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (width == 0 || height == 0 || width > png_uint_32(Image::kMaxSide) ||
+        height > png_uint_32(Image::kMaxSide)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return fail(out, "Image: \"%s\" declares %u x %u pixels, above the %d x %d limit",
+                    nameForErrors.c_str(), unsigned(width), unsigned(height), Image::kMaxSide,
+                    Image::kMaxSide);
+    }
+    // Everything becomes 8-bit RGBA.
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
+    // The whole picture is reserved at once but its rows are not cleared: the system commits pages as
+    // rows are written, so a header that promises a large picture costs little until its data is there,
+    // and a large picture is never copied into a bigger buffer on the way. Later interlace passes
+    // refine rows the first pass has already made room for.
+    const size_t stride = size_t(width) * 4;
+    const size_t total = stride * height;
+    bool outOfMemory = false;
+    try {
+        pixels.reserve(total);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    for (int pass = 0; pass < passes && !outOfMemory; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (pass == 0) pixels.resize(stride * (size_t(y) + 1));
+            png_read_row(png, pixels.data() + size_t(y) * stride, nullptr);
+        }
+    }
+    if (outOfMemory) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return fail(out, "Image: out of memory decoding \"%s\" (%u x %u)", nameForErrors.c_str(),
+                    unsigned(width), unsigned(height));
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels = std::move(pixels);
+    out.path = nameForErrors;
+    return true;
+}
+
 } // namespace
 
 Image* Image::create()
@@ -92,83 +182,40 @@ bool Image::initWithFile(const std::string& filename)
 
 bool Image::initWithPngData(const uint8_t* data, size_t size, const std::string& nameForErrors)
 {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        ENGINE_LOG_ERROR("Image: \"%s\" is not a PNG file (%zu bytes)", nameForErrors.c_str(), size);
+    DecodedPicture decoded;
+    if (!decodePng(data, size, nameForErrors, decoded)) {
+        ENGINE_LOG_ERROR("%s", decoded.error.c_str());
         return false;
     }
-    PngErrorState errors;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        ENGINE_LOG_ERROR("Image: out of memory decoding \"%s\"", nameForErrors.c_str());
-        return false;
-    }
-    PngReadSource source{data, size, 0};
-    std::vector<uint8_t> pixels;
-    png_uint_32 width = 0, height = 0;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        ENGINE_LOG_ERROR("Image: corrupt PNG \"%s\": %s", nameForErrors.c_str(), errors.message);
-        return false;
-    }
-    png_set_read_fn(png, &source, readFromMemory);
-    png_read_info(png, info);
-    width = png_get_image_width(png, info);
-    height = png_get_image_height(png, info);
-    const int colorType = png_get_color_type(png, info);
-    const int bitDepth = png_get_bit_depth(png, info);
-    if (width == 0 || height == 0 || width > png_uint_32(kMaxSide) || height > png_uint_32(kMaxSide)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        ENGINE_LOG_ERROR("Image: \"%s\" declares %u x %u pixels, above the %d x %d limit",
-                         nameForErrors.c_str(), unsigned(width), unsigned(height), kMaxSide, kMaxSide);
-        return false;
-    }
-    // Everything becomes 8-bit RGBA.
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != width * 4) png_error(png, "unexpected row layout");
-    // The buffer grows as rows arrive (doubling, never past the picture): a header that promises a
-    // large picture costs nothing until its data is there. Later interlace passes refine rows the first
-    // pass has already made room for.
-    const size_t stride = size_t(width) * 4;
-    const size_t total = stride * height;
-    bool outOfMemory = false;
-    for (int pass = 0; pass < passes && !outOfMemory; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            if (pass == 0) {
-                const size_t needed = stride * (size_t(y) + 1);
-                try {
-                    if (needed > pixels.capacity())
-                        pixels.reserve(std::min(total, std::max(needed, pixels.capacity() * 2)));
-                    pixels.resize(needed);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
-                    break;
-                }
-            }
-            png_read_row(png, pixels.data() + size_t(y) * stride, nullptr);
-        }
-    }
-    if (outOfMemory) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        ENGINE_LOG_ERROR("Image: out of memory decoding \"%s\" (%u x %u)", nameForErrors.c_str(),
-                         unsigned(width), unsigned(height));
-        return false;
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    return initWithDecoded(std::move(decoded));
+}
 
-    _width = static_cast<int>(width);
-    _height = static_cast<int>(height);
-    _pixels = std::move(pixels);
-    _filePath = nameForErrors;
+bool Image::decodeFile(const std::string& fullPath, DecodedPicture& out)
+{
+    out = DecodedPicture();
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) return fail(out, "Image: file \"%s\" not found", fullPath.c_str());
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[64 * 1024];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) return fail(out, "Image: error reading \"%s\"", fullPath.c_str());
+    return decodePng(bytes.data(), bytes.size(), fullPath, out);
+}
+
+bool Image::initWithDecoded(DecodedPicture&& decoded)
+{
+    if (!decoded.error.empty() || decoded.pixels.empty()) {
+        ENGINE_LOG_ERROR("%s", decoded.error.empty() ? "Image: no decoded picture" : decoded.error.c_str());
+        return false;
+    }
+    _width = decoded.width;
+    _height = decoded.height;
+    _pixels = std::move(decoded.pixels);
+    _filePath = decoded.path;
     return true;
 }
 

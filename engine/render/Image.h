@@ -1,12 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Ref.h"
 
 namespace engine {
+
+// Pixel storage that a resize does not clear (every byte is written by the decoder or the caller).
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBuffer = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
+// A picture decoded away from the main thread, before it becomes an Image there: RGBA rows as Image
+// keeps them, or the error line a failed decode would have logged.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    PixelBuffer pixels;
+    std::string path;
+    std::string error;
+};
 
 // A decoded picture in memory: straight (not premultiplied) RGBA8 rows, top row first. PNG files of
 // any colour type and depth decode to that layout.
@@ -24,6 +50,10 @@ public:
     // `filename` goes through the search paths. Logs a precise error and returns false on failure.
     bool initWithFile(const std::string& filename);
     bool initWithPngData(const uint8_t* data, size_t size, const std::string& nameForErrors = "<memory>");
+    // Reads and decodes a PNG at a full path without logging: safe on any thread.
+    static bool decodeFile(const std::string& fullPath, DecodedPicture& out);
+    // Takes a decoded picture over; a failed one logs its error here and gives false.
+    bool initWithDecoded(DecodedPicture&& decoded);
     // Copies `width * height * 4` bytes of top-down RGBA.
     bool initWithRawRGBA(int width, int height, const uint8_t* rgba);
 
@@ -46,7 +76,7 @@ public:
 private:
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    PixelBuffer _pixels;
     std::string _filePath;
 };
 

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/Image.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteSheetReader.h"
 #include "render/Texture2D.h"
@@ -15,6 +16,15 @@ namespace {
 SpriteFrameCache* g_instance = nullptr;
 
 } // namespace
+
+// A sheet read and its texture decoded on a worker, waiting for the main thread.
+struct SpriteFrameCache::Prepared {
+    bool textRead = false;
+    bool loaded = false;
+    SheetContents contents;
+    DecodedPicture picture;
+    bool textureTried = false;
+};
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
@@ -31,6 +41,72 @@ void SpriteFrameCache::destroyInstance()
 SpriteFrameCache::~SpriteFrameCache()
 {
     removeSpriteFrames();
+}
+
+void SpriteFrameCache::cancelPending()
+{
+    // Workers read the search paths: none may still run once the caller may change or free them.
+    for (auto& entry : _pending) entry.second.task->cancel();
+    _pending.clear();
+}
+
+void SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist)
+{
+    const FileUtils* files = FileUtils::getInstance();
+    const std::string sheetPath = files->fullPathForFilename(plist);
+    if (sheetPath.empty() || _sheets.count(sheetPath) || _pending.count(sheetPath)) return;
+    auto prepared = std::make_shared<Prepared>();
+    Pending pending;
+    pending.sheet = prepared;
+    pending.task = WorkerPool::getInstance()->submit([prepared, sheetPath, files] {
+        std::string text;
+        prepared->textRead = FileUtils::readFile(sheetPath, text);
+        if (!prepared->textRead) return;
+        const SpriteSheetReader::TextureSize textureSize = [&prepared](const std::string& path, int& w,
+                                                                       int& h) {
+            prepared->textureTried = true;
+            if (!Image::decodeFile(path, prepared->picture)) return false;
+            w = prepared->picture.width;
+            h = prepared->picture.height;
+            return true;
+        };
+        prepared->loaded =
+            SpriteSheetReader::load(sheetPath, text, nullptr, *files, textureSize, prepared->contents);
+    });
+    _pending.emplace(sheetPath, std::move(pending));
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFilePending(const std::string& plist) const
+{
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    return _pending.count(full.empty() ? plist : full) != 0;
+}
+
+Texture2D* SpriteFrameCache::getTextureOfSheet(const std::string& plist) const
+{
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    auto it = _sheets.find(full.empty() ? plist : full);
+    if (it == _sheets.end()) return nullptr;
+    return TextureCache::getInstance()->getTextureForKey(it->second.texturePath);
+}
+
+bool SpriteFrameCache::addPrepared(const std::string& sheetPath, Prepared& prepared)
+{
+    TextureCache* textures = TextureCache::getInstance();
+    const SheetContents& contents = prepared.contents;
+    // The texture may have come into the cache meanwhile; then its picture was never needed, and a
+    // read that failed on the worker is tried again here as a plain load would.
+    Texture2D* cached =
+        contents.texturePath.empty() ? nullptr : textures->getTextureForKey(contents.texturePath);
+    if (!prepared.textRead || (cached && !prepared.loaded)) return false;
+    Texture2D* texture = cached;
+    if (!texture && prepared.textureTried) {
+        texture = textures->addImage(std::move(prepared.picture), contents.texturePath); // logs a bad picture
+    }
+    for (const std::string& error : contents.errors) ENGINE_LOG_ERROR("SpriteFrameCache: %s", error.c_str());
+    if (!prepared.loaded || !texture) return true;
+    addFrames(sheetPath, contents, texture);
+    return true;
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
@@ -58,6 +134,12 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
         return;
     }
     if (_sheets.count(sheetPath)) return;
+    if (auto pending = _pending.find(sheetPath); pending != _pending.end()) {
+        const Pending prepared = std::move(pending->second);
+        _pending.erase(pending);
+        prepared.task->wait();
+        if (!textureFile && addPrepared(sheetPath, *prepared.sheet)) return;
+    }
 
     Texture2D* texture = nullptr;
     const SpriteSheetReader::TextureSize textureSize = [&texture](const std::string& path, int& w, int& h) {
@@ -72,7 +154,12 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
                                                 *files, textureSize, contents);
     for (const std::string& error : contents.errors) ENGINE_LOG_ERROR("SpriteFrameCache: %s", error.c_str());
     if (!loaded) return;
+    addFrames(sheetPath, contents, texture);
+}
 
+void SpriteFrameCache::addFrames(const std::string& sheetPath, const SheetContents& contents,
+                                 Texture2D* texture)
+{
     Sheet sheet;
     sheet.texturePath = contents.texturePath;
     for (const SheetFrame& f : contents.frames) {
@@ -163,6 +250,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
 
 void SpriteFrameCache::removeSpriteFrames()
 {
+    cancelPending();
     for (auto& entry : _frames) entry.second->release();
     _frames.clear();
     _sheets.clear();

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "core/WorkerPool.h"
 
 namespace engine {
 
 class PlistValue;
 class SpriteFrame;
+class Texture2D;
+struct SheetContents;
 
 // Named sprite frames, mostly from sheets in the XML property-list layout that sheet packers write
 // (see docs/formats.md, "Sprite sheets"). Frame names are global: a later sheet's frame replaces an
@@ -24,7 +29,15 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // The same, with the texture named by the caller.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Starts reading the sheet and decoding its texture on the worker pool, so that
+    // addSpriteFramesWithFile(plist) later only waits for what is left and adds the frames: the same
+    // frames and the same logged errors as without it. Nothing when the sheet is loaded or on its way.
+    // Search paths must not change while a sheet is on its way.
+    void preloadSpriteFramesWithFile(const std::string& plist);
+    bool isSpriteFramesWithFilePending(const std::string& plist) const;
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The texture a loaded sheet's frames use, or null.
+    Texture2D* getTextureOfSheet(const std::string& plist) const;
     // The names (aliases included) a loaded sheet added; empty when it is not loaded.
     std::vector<std::string> getSpriteFrameNamesFromFile(const std::string& plist) const;
     // Removes the frames that the file added (those since replaced by another sheet stay).
@@ -41,8 +54,18 @@ public:
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
+    struct Prepared;
+    struct Pending {
+        WorkerPool::TaskPtr task;
+        std::shared_ptr<Prepared> sheet;
+    };
     void load(const std::string& plist, const std::string* textureFile);
+    // Adds what a worker prepared; false when it must be loaded here after all.
+    bool addPrepared(const std::string& sheetPath, Prepared& prepared);
+    void addFrames(const std::string& sheetPath, const SheetContents& contents, Texture2D* texture);
+    void cancelPending();
 
+    std::unordered_map<std::string, Pending> _pending;
     std::unordered_map<std::string, SpriteFrame*> _frames;
     struct Sheet {
         std::string texturePath;

@@ -68,6 +68,19 @@ bool Texture2D::initEmpty(int width, int height, PixelFormat format)
     return true;
 }
 
+size_t Texture2D::getByteSize() const
+{
+    size_t perPixel = 4;
+    if (_format == PixelFormat::RGB888) perPixel = 3;
+    if (_format == PixelFormat::RGB565) perPixel = 2;
+    return size_t(_width) * size_t(_height) * perPixel;
+}
+
+size_t Texture2D::getImageByteSize() const
+{
+    return _image ? _image->getDataLength() : 0;
+}
+
 bool Texture2D::isUploaded() const
 {
     return _name != 0 && _generation == GLContextState::generation();
@@ -80,7 +93,13 @@ uint32_t Texture2D::getName()
     return _name;
 }
 
-bool Texture2D::upload()
+bool Texture2D::uploadNow(Image* picture)
+{
+    if (!GLContextState::isReady()) return false;
+    return isUploaded() || upload(picture);
+}
+
+bool Texture2D::upload(Image* picture)
 {
     // A name from an older context is not ours to delete any more.
     if (_generation != GLContextState::generation()) _name = 0;
@@ -89,7 +108,7 @@ bool Texture2D::upload()
     const Image* source = _image;
     if (!_empty && !source) {
         // Pictures read from a file are dropped after upload and read again for a new context.
-        reloaded = Image::createWithFile(_path);
+        reloaded = picture ? picture : Image::createWithFile(_path);
         if (!reloaded || reloaded->getWidth() != _width || reloaded->getHeight() != _height) {
             ENGINE_LOG_ERROR("Texture2D: cannot reload \"%s\" for a new GL context", _path.c_str());
             return false;
@@ -124,7 +143,7 @@ bool Texture2D::upload()
         deleteGLTexture();
         return false;
     }
-    if (_image && !_path.empty()) safeRelease(_image);
+    if (_image && !_path.empty() && !_keepImage) safeRelease(_image);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,8 +35,22 @@ public:
     // The file it was read from ("" for made-up pictures).
     const std::string& getPath() const { return _path; }
 
+    // Bytes of the GL copy (width x height x the format's bytes per pixel), uploaded or not yet.
+    size_t getByteSize() const;
+    // Bytes of the decoded picture still held in memory (0 once a file's picture is uploaded).
+    size_t getImageByteSize() const;
+
     // The GL name, uploading first when needed; 0 without a GL context.
     uint32_t getName();
+    // Uploads now if there is a context and it is not uploaded in it yet. `picture` is the file's
+    // picture decoded elsewhere, for a texture that dropped its own after an earlier upload.
+    bool uploadNow(Image* picture = nullptr);
+    // True when an upload would have to read the picture's file again.
+    bool needsFileToUpload() const { return !_empty && !_image && !isUploaded(); }
+    // A file's decoded picture is dropped once uploaded (a new context reads the file again) unless
+    // kept; a made-up picture is always kept. Null once dropped.
+    void setKeepImage(bool keep) { _keepImage = keep; }
+    const Image* getImage() const { return _image; }
     bool isUploaded() const;
 
     // Linear (default) or nearest filtering; applied now if uploaded, else at upload.
@@ -44,7 +59,7 @@ public:
     bool isAntiAlias() const { return _antiAlias; }
 
 private:
-    bool upload();
+    bool upload(Image* picture = nullptr);
     void applyFilter();
     void deleteGLTexture();
 
@@ -55,6 +70,7 @@ private:
     Image* _image = nullptr;
     bool _empty = false;
     bool _antiAlias = true;
+    bool _keepImage = false;
     uint32_t _name = 0;
     uint32_t _generation = 0;
 };

@@ -72,9 +72,41 @@ Texture2D* TextureCache::addImage(const std::string& filename)
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
 
+    if (auto pending = _pending.find(key); pending != _pending.end()) {
+        const Pending picture = std::move(pending->second);
+        _pending.erase(pending);
+        picture.task->wait();
+        return addImage(std::move(*picture.picture), key);
+    }
     Image* image = Image::createWithFile(filename);
     if (!image) return nullptr; // Image logged why
     return addImage(image, key);
+}
+
+Texture2D* TextureCache::addImage(DecodedPicture&& picture, const std::string& key)
+{
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second;
+    auto* image = new Image();
+    Texture2D* texture = image->initWithDecoded(std::move(picture)) ? addImage(image, key) : nullptr;
+    image->release();
+    return texture;
+}
+
+void TextureCache::preloadImage(const std::string& filename)
+{
+    const std::string key = FileUtils::getInstance()->fullPathForFilename(filename);
+    if (key.empty() || _textures.count(key) || _pending.count(key)) return;
+    auto picture = std::make_shared<DecodedPicture>();
+    Pending pending;
+    pending.picture = picture;
+    pending.task = WorkerPool::getInstance()->submit([picture, key] { Image::decodeFile(key, *picture); });
+    _pending.emplace(key, std::move(pending));
+}
+
+bool TextureCache::isImagePending(const std::string& filename) const
+{
+    return _pending.count(keyFor(filename)) != 0;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
@@ -99,6 +131,36 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
     auto it = _textures.find(key);
     if (it == _textures.end()) it = _textures.find(keyFor(key));
     return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::reloadAllTextures()
+{
+    struct Reload {
+        Texture2D* texture;
+        WorkerPool::TaskPtr task;
+        std::shared_ptr<DecodedPicture> picture;
+    };
+    std::vector<Reload> reloads;
+    for (auto& entry : _textures) {
+        Texture2D* texture = entry.second;
+        if (!texture->needsFileToUpload()) {
+            texture->uploadNow();
+            continue;
+        }
+        auto picture = std::make_shared<DecodedPicture>();
+        const std::string path = texture->getPath();
+        reloads.push_back({texture, WorkerPool::getInstance()->submit([picture, path] {
+                               Image::decodeFile(path, *picture);
+                           }),
+                           picture});
+    }
+    for (Reload& reload : reloads) {
+        reload.task->wait();
+        auto* image = new Image();
+        // A file that went bad meanwhile logs here; the texture then tries once more when drawn.
+        if (image->initWithDecoded(std::move(*reload.picture))) reload.texture->uploadNow(image);
+        image->release();
+    }
 }
 
 void TextureCache::removeTexture(Texture2D* texture)
@@ -135,8 +197,24 @@ void TextureCache::removeUnusedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    // Decodes on their way are dropped (a running one finishes into memory nobody waits for).
+    _pending.clear();
     for (auto& entry : _textures) entry.second->release();
     _textures.clear();
+}
+
+size_t TextureCache::getTextureBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& entry : _textures) bytes += entry.second->getByteSize();
+    return bytes;
+}
+
+size_t TextureCache::getImageBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& entry : _textures) bytes += entry.second->getImageByteSize();
+    return bytes;
 }
 
 Texture2D* TextureCache::getFallbackTexture()

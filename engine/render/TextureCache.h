@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "core/WorkerPool.h"
 
 namespace engine {
 
 class Image;
 class Texture2D;
+struct DecodedPicture;
 
 // Shared textures keyed by the full path of their file (or by the key a made-up picture was added
 // under). Holds one reference to each; removeUnusedTextures drops those nothing else holds.
@@ -20,14 +24,27 @@ public:
     Texture2D* addImage(const std::string& filename);
     // A texture for a picture in memory, cached under `key`; an existing one for the key is returned.
     Texture2D* addImage(Image* image, const std::string& key);
+    // The same for a picture decoded elsewhere; a failed decode logs its error and gives null.
+    Texture2D* addImage(DecodedPicture&& picture, const std::string& key);
+    // Starts decoding a PNG on the worker pool, so that addImage for it later waits only for what is
+    // left. Nothing when it is cached or on its way; a missing file is reported by addImage.
+    void preloadImage(const std::string& filename);
+    bool isImagePending(const std::string& filename) const;
     // By full path, by the name it was added under, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
+
+    // After a new GL context: uploads every cached texture now, the pictures of files read again in
+    // parallel on the worker pool, so that the first frame does not decode them one by one.
+    void reloadAllTextures();
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
+    // What the cached textures cost: their GL copies, and the decoded pictures still held beside them.
+    size_t getTextureBytes() const;
+    size_t getImageBytes() const;
 
     // What draws in place of a picture that could not be read: a magenta and white checker (32x32,
     // 8 pixel squares, nearest filtering) that is easy to spot. Not counted among the cached ones.
@@ -40,7 +57,13 @@ private:
     ~TextureCache();
     std::string keyFor(const std::string& filename) const;
 
+    struct Pending {
+        WorkerPool::TaskPtr task;
+        std::shared_ptr<DecodedPicture> picture;
+    };
+
     std::unordered_map<std::string, Texture2D*> _textures;
+    std::unordered_map<std::string, Pending> _pending;
     Texture2D* _fallback = nullptr;
     Texture2D* _white = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "core/EventKeyboard.h"
 #include "core/FileUtils.h"
 #include "core/SettingsStore.h"
+#include "core/WorkerPool.h"
 #include "platform/EGLHeadlessView.h"
 #include "platform/NullGLView.h"
 #include "platform/SDLWindowView.h"
@@ -173,6 +174,7 @@ void DesktopGame::shutDown()
     engine::Application::destroyInstance();
     engine::SettingsStore::destroyInstance();
     engine::AudioEngine::destroyInstance();
+    engine::WorkerPool::destroyInstance();
 }
 
 int DesktopGame::run()
@@ -199,7 +201,10 @@ int DesktopGame::run()
         status = playWindow();
     }
     if (_options.nodes && !ended()) printNodes();
-    if (_options.stats) std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
+    if (_options.stats) {
+        std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
+        std::printf("doctor: memory\n%s\n", _stats.memoryReport(sceneName).c_str());
+    }
     shutDown();
     return status;
 }
@@ -263,7 +268,10 @@ void DesktopGame::timedStep(float dt)
     director->stepFrame(dt);
     // The frame counts only once its drawing is done, not merely queued.
     if (_options.stats && view && view->isOpenGLReady()) glFinish();
-    if (_options.stats) _stats.endFrame(currentSceneId());
+    if (_options.stats) {
+        _stats.endFrame(currentSceneId());
+        _stats.addMemory(currentSceneId(), sampleMemory());
+    }
 }
 
 bool DesktopGame::ended()

@@ -31,6 +31,16 @@ std::string pair(double median, double worst)
     return text;
 }
 
+std::string sceneLabel(int scene, const std::function<std::string(int)>& sceneName)
+{
+    std::string name = std::to_string(scene);
+    if (sceneName) {
+        const std::string named = sceneName(scene);
+        if (!named.empty()) name += " " + named;
+    }
+    return "scene " + name;
+}
+
 std::string row(const std::string& name, size_t nameWidth, const FrameStats::Summary& s)
 {
     char frames[32];
@@ -88,14 +98,8 @@ FrameStats::Summary FrameStats::summaryOf(int scene) const
 std::string FrameStats::report(const std::function<std::string(int)>& sceneName) const
 {
     std::vector<std::pair<std::string, Summary>> rows = {{"all", summary()}};
-    for (const auto& entry : _byScene) {
-        std::string name = std::to_string(entry.first);
-        if (sceneName) {
-            const std::string named = sceneName(entry.first);
-            if (!named.empty()) name += " " + named;
-        }
-        rows.emplace_back("scene " + name, summarise(entry.second));
-    }
+    for (const auto& entry : _byScene)
+        rows.emplace_back(sceneLabel(entry.first, sceneName), summarise(entry.second));
     size_t width = 5;
     for (const auto& r : rows) width = std::max(width, r.first.size());
     // Each column is as wide as one median / worst pair; the second heading line puts its slash over
@@ -113,6 +117,46 @@ std::string FrameStats::report(const std::function<std::string(int)>& sceneName)
     for (const auto& r : rows) out += "\n" + trimmed(row(r.first, width, r.second));
     out += "\nprocess cpu: every thread of the process (the software renderer's included); main thread: the "
            "engine and the game alone; wall clock: the frame's real time, drawing finished";
+    return out;
+}
+
+void FrameStats::addMemory(int scene, const MemorySample& sample)
+{
+    SceneMemory& memory = _memory[scene];
+    memory.last = sample;
+    memory.highestRss = std::max(memory.highestRss, sample.rssBytes);
+}
+
+std::string FrameStats::memoryReport(const std::function<std::string(int)>& sceneName) const
+{
+    const char* const headings[] = {"textures", "texture MB", "pictures MB",
+                                    "sound MB", "RSS MB",     "peak RSS MB"};
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    auto mb = [](size_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", double(bytes) / (1024.0 * 1024.0));
+        return std::string(text);
+    };
+    for (const auto& entry : _memory) {
+        const MemorySample& last = entry.second.last;
+        rows.push_back({sceneLabel(entry.first, sceneName),
+                        {std::to_string(last.textures), mb(last.textureBytes), mb(last.imageBytes),
+                         mb(last.soundBytes), mb(entry.second.highestRss), mb(last.peakRssBytes)}});
+    }
+    size_t width = 5;
+    for (const auto& r : rows) width = std::max(width, r.first.size());
+    std::string out = std::string(width, ' ');
+    for (const char* heading : headings) out += std::string("  ") + heading;
+    for (const auto& r : rows) {
+        out += "\n" + r.first + std::string(width - r.first.size(), ' ');
+        for (size_t i = 0; i < r.second.size(); ++i) {
+            const size_t column = std::string(headings[i]).size();
+            out += "  " + std::string(column - std::min(column, r.second[i].size()), ' ') + r.second[i];
+        }
+    }
+    out += "\ntextures: the texture cache at the scene's last frame (GL copies; pictures: decoded copies not "
+           "yet uploaded); sound: decoded sounds; RSS: the highest resident size after the scene's frames; "
+           "peak RSS: the process's highest by the scene's end";
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "MemoryStats.h"
+
 namespace desktop {
 
 // Frame times of a run, overall and per scene: the CPU time the whole process spent in each frame
@@ -32,7 +34,17 @@ public:
     // saying what the CPU columns count.
     std::string report(const std::function<std::string(int)>& sceneName = nullptr) const;
 
+    // A memory sample taken after a frame of `scene`.
+    void addMemory(int scene, const MemorySample& sample);
+    // One row per scene: the texture cache and decoded sounds at the scene's last frame, the highest
+    // resident size seen after its frames and the process's peak by then; MB are 2^20 bytes.
+    std::string memoryReport(const std::function<std::string(int)>& sceneName = nullptr) const;
+
 private:
+    struct SceneMemory {
+        MemorySample last;
+        size_t highestRss = 0;
+    };
     struct Times {
         std::vector<double> cpu, main, wall;
     };
@@ -41,6 +53,7 @@ private:
     double _cpuStart = 0, _mainStart = 0, _wallStart = 0;
     Times _all;
     std::map<int, Times> _byScene;
+    std::map<int, SceneMemory> _memory;
 };
 
 } // namespace desktop

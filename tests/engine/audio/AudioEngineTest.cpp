@@ -195,16 +195,35 @@ TEST_F(AudioEngineTest, MusicLoopsOrEndsAndReleasesItsDataOnRequest)
     EXPECT_TRUE(audio->isBackgroundMusicLoaded("Sound/beep.ogg"));
 }
 
-TEST_F(AudioEngineTest, MusicAndEffectsShareOneDecodedFile)
+TEST_F(AudioEngineTest, StreamedMusicPlaysWhatAWholeDecodePlaysAndHoldsNoDecodedCopy)
 {
-    ASSERT_TRUE(audio->preloadBackgroundMusic("Sound/beep.ogg"));
-    ASSERT_TRUE(audio->preloadEffect("Sound/beep.ogg"));
-    const size_t bytes = decoded("Sound/beep.ogg")->byteSize();
-    EXPECT_EQ(audio->getCachedBytes(), bytes);
+    // Mono and stereo, 44.1 and 22.05 kHz (resampled), looping over several windows and ending once.
+    for (const char* name : {"Sound/music.ogg", "Sound/chime.ogg", "Sound/beep.ogg"}) {
+        for (bool loop : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (loop ? " looping" : " once"));
+            const auto reference = decoded(name);
+            ASSERT_TRUE(reference);
+            const size_t frames = reference->frameCount() * 44100 / size_t(reference->sampleRate);
+            AudioMixer whole;
+            ASSERT_TRUE(whole.playMusic(reference, loop));
+            ASSERT_TRUE(audio->playBackgroundMusic(name, loop));
+            EXPECT_EQ(audio->getCachedBytes(), 0u);
+            // Pulled in uneven pieces, so windows and chunks fall at different places.
+            for (size_t piece : {size_t(1), size_t(700), frames - 1, size_t(1), size_t(1), frames * 2 + 3}) {
+                std::vector<int16_t> expected(piece * 2);
+                whole.mix(expected.data(), piece);
+                ASSERT_EQ(pull(piece), expected) << piece;
+                ASSERT_EQ(audio->isBackgroundMusicPlaying(), whole.musicState() == SoundState::Playing)
+                    << piece;
+            }
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), loop);
+        }
+    }
+    // The effect of the same file is a separate decoded copy; unloading it leaves the music playing.
     ASSERT_TRUE(audio->playBackgroundMusic("Sound/beep.ogg", true));
+    ASSERT_TRUE(audio->preloadEffect("Sound/beep.ogg"));
     audio->unloadEffect("Sound/beep.ogg");
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
-    EXPECT_EQ(audio->getCachedBytes(), bytes);
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndSilenceTheirVoices)
@@ -296,3 +315,23 @@ TEST_F(AudioEngineTest, EffectHandlesAreUniqueAndPauseResumeStopByHandle)
 }
 
 } // namespace
+
+TEST_F(AudioEngineTest, SoundsDecodedAheadPlayAndFailAsWithoutDecodingAhead)
+{
+    for (const char* name : {"Sound/beep.ogg", "Sound/empty.ogg", "Sound/garbage.ogg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<std::string>> errors;
+        std::vector<std::vector<int16_t>> mixed;
+        for (bool ahead : {false, true}) {
+            AudioEngine::destroyInstance();
+            audio = AudioEngine::getInstance();
+            LogCapture log;
+            if (ahead) audio->preloadAsync(name);
+            audio->playEffect(name);
+            errors.push_back(log.errors());
+            mixed.push_back(pull(12000));
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_EQ(mixed[1], mixed[0]);
+    }
+}

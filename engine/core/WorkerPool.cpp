@@ -1,0 +1,132 @@
+#include "core/WorkerPool.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+WorkerPool* s_pool = nullptr;
+bool s_countSet = false;
+unsigned s_count = 0;
+
+} // namespace
+
+bool WorkerPool::Task::runIfQueued()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_state != State::Queued) return false;
+        _state = State::Running;
+    }
+    _work();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _state = State::Done;
+        _work = nullptr; // what it captured goes now, not with the last handle
+    }
+    _finished.notify_all();
+    return true;
+}
+
+void WorkerPool::Task::wait()
+{
+    if (runIfQueued()) return;
+    std::unique_lock<std::mutex> lock(_mutex);
+    _finished.wait(lock, [this] { return _state == State::Done; });
+}
+
+void WorkerPool::Task::cancel()
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (_state == State::Queued) {
+        _state = State::Done;
+        _work = nullptr;
+        lock.unlock();
+        _finished.notify_all();
+        return;
+    }
+    _finished.wait(lock, [this] { return _state == State::Done; });
+}
+
+bool WorkerPool::Task::isDone() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _state == State::Done;
+}
+
+WorkerPool* WorkerPool::getInstance()
+{
+    if (!s_pool) s_pool = new WorkerPool(s_countSet ? s_count : defaultThreadCount());
+    return s_pool;
+}
+
+void WorkerPool::destroyInstance()
+{
+    delete s_pool;
+    s_pool = nullptr;
+}
+
+void WorkerPool::setThreadCount(unsigned threads)
+{
+    s_countSet = true;
+    s_count = threads;
+}
+
+unsigned WorkerPool::defaultThreadCount()
+{
+#ifdef ENGINE_NO_WORKER_THREADS
+    return 0;
+#else
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+#endif
+}
+
+WorkerPool::WorkerPool(unsigned threads)
+{
+#ifdef ENGINE_NO_WORKER_THREADS
+    threads = 0;
+#endif
+    _threads.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { run(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+        _queue.clear();
+    }
+    _wake.notify_all();
+    for (std::thread& thread : _threads) thread.join();
+}
+
+WorkerPool::TaskPtr WorkerPool::submit(std::function<void()> work)
+{
+    auto task = std::make_shared<Task>(std::move(work));
+    if (_threads.empty()) return task; // runs when waited for
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(task);
+    }
+    _wake.notify_one();
+    return task;
+}
+
+void WorkerPool::run()
+{
+    for (;;) {
+        TaskPtr task;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            if (_stopping) return;
+            task = std::move(_queue.front());
+            _queue.pop_front();
+        }
+        task->runIfQueued();
+    }
+}
+
+} // namespace engine
