@@ -1,21 +1,24 @@
 // N sprites from one sheet moving every frame, drawn through the engine (scene graph, sprites,
 // renderer) and, side by side, through a minimal hand-written GLES2 batcher that issues the same GL
-// calls for the same quads: the floor the engine is measured against.
+// calls for the same quads: the floor the engine is measured against. The floor does the arithmetic
+// any sprite engine must: per sprite, the node's affine transform composed with its parent's, and its
+// four corners put through it.
 //
-// Three figures per case, all in manual time:
-//   *_build — our own work alone: the visit, transforms and batch building (engine), or filling the
-//             vertex array (floor); no GL call is timed.
-//   *_cpu   — work up to the last draw call issued (the above plus buffer upload and draw calls). On
-//             llvmpipe the draw calls run the vertex pipeline on the calling thread, so this includes
-//             driver work that a GPU would take off the CPU.
-//   *_frame — the same plus glFinish: the whole frame including llvmpipe's rasterisation.
-// Moving the sprites (the game's own logic) is outside both.
+// Two figures per case, both in manual time:
+//   *_cpu — our own work alone, on the CPU: the visit, transforms and batch building (engine), or the
+//           transforms and filling the vertex array (floor); no GL call is timed.
+//   *_gl  — the whole frame, GL included: the above, buffer upload, draw calls and glFinish (on
+//           llvmpipe the vertex stage and rasterisation run on the CPU too, so this mostly measures
+//           the software renderer, and hides the difference between the two contenders).
+// Moving the sprites (the game's own logic) is outside both. Each case runs a fixed number of frames
+// so that the untimed rasterisation between frames cannot stretch a run.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -109,7 +112,7 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 // ---- the engine ----
 
-enum class Measure { Build, Cpu, Frame };
+enum class Measure { Cpu, Gl };
 
 void runEngine(benchmark::State& state, Measure measure)
 {
@@ -146,12 +149,10 @@ void runEngine(benchmark::State& state, Measure measure)
         renderer->beginFrame(design, viewport);
         scene->visit(renderer, AffineTransform::identity(), 0);
         auto end = std::chrono::steady_clock::now();
-        if (measure != Measure::Build) {
-            renderer->endFrame();
-            if (measure == Measure::Frame) glFinish();
+        renderer->endFrame();
+        if (measure == Measure::Gl) {
+            glFinish();
             end = std::chrono::steady_clock::now();
-        } else {
-            renderer->endFrame();
         }
         state.SetIterationTime(seconds(start, end));
         glFinish(); // keeps the rasteriser's queue from growing between iterations
@@ -161,6 +162,9 @@ void runEngine(benchmark::State& state, Measure measure)
 }
 
 // ---- the floor: a minimal batcher with the same vertex layout and GL calls ----
+
+// 0 and 1, as values the optimiser cannot see.
+volatile float g_opaque[3] = {0.f, 1.f, 1.f};
 
 struct FloorBatcher {
     GLuint program = 0, vbo = 0, ibo = 0;
@@ -213,23 +217,59 @@ struct FloorBatcher {
         glDeleteBuffers(1, &ibo);
     }
 
+    // The parent's transform (the scene's: identity here, as for the engine's sprites).
+    struct Affine {
+        float a, b, c, d, tx, ty;
+    };
+    Affine parent{g_opaque[1], g_opaque[0], g_opaque[0], g_opaque[1], g_opaque[0], g_opaque[0]};
+
     void build(const Crowd& crowd)
     {
         const size_t n = crowd.x.size();
         vertices.resize(n * 4);
         const float half = kFrameSize * 0.5f;
+        const float side = kFrameSize;
         const uint16_t u1 = Vertex2D::texCoord(float(kFrameSize) / 64.f);
+        // Rotation 0 and scale 1, but the general node transform all the same (read where the
+        // compiler cannot fold them away): what a node knows is position, rotation, scale and anchor,
+        // and that is what turns into the affine. A hand loop computes the rotation's terms once.
+        const float angle = g_opaque[0], scaleX = g_opaque[1], scaleY = g_opaque[2];
+        const float cosine = std::cos(angle), sine = std::sin(angle);
         for (size_t i = 0; i < n; ++i) {
+            // The node's transform: translate to the position, rotate, scale, less the anchor offset.
+            Affine local;
+            local.a = cosine * scaleX;
+            local.b = -sine * scaleX;
+            local.c = sine * scaleY;
+            local.d = cosine * scaleY;
+            local.tx = crowd.x[i] - (local.a * half + local.c * half);
+            local.ty = crowd.y[i] - (local.b * half + local.d * half);
+            // Composed with the parent's.
+            Affine world;
+            world.a = parent.a * local.a + parent.c * local.b;
+            world.b = parent.b * local.a + parent.d * local.b;
+            world.c = parent.a * local.c + parent.c * local.d;
+            world.d = parent.b * local.c + parent.d * local.d;
+            world.tx = parent.a * local.tx + parent.c * local.ty + parent.tx;
+            world.ty = parent.b * local.tx + parent.d * local.ty + parent.ty;
             // Frames 0..3 of the sheet, as the engine's sprites use them.
             const uint16_t u0 = (i % 2) ? uint16_t(32768) : uint16_t(0);
             const uint16_t v0 = ((i % 4) / 2) ? uint16_t(32768) : uint16_t(0);
-            const float x0 = crowd.x[i] - half, y0 = crowd.y[i] - half;
-            const float x1 = x0 + kFrameSize, y1 = y0 + kFrameSize;
             Vertex2D* q = &vertices[i * 4];
-            q[0] = {x0, y0, u0, uint16_t(v0 + u1), 255, 255, 255, 255};
-            q[1] = {x1, y0, uint16_t(u0 + u1), uint16_t(v0 + u1), 255, 255, 255, 255};
-            q[2] = {x0, y1, u0, v0, 255, 255, 255, 255};
-            q[3] = {x1, y1, uint16_t(u0 + u1), v0, 255, 255, 255, 255};
+            auto corner = [&world](Vertex2D& v, float x, float y, uint16_t u, uint16_t t) {
+                v = {world.a * x + world.c * y + world.tx,
+                     world.b * x + world.d * y + world.ty,
+                     u,
+                     t,
+                     255,
+                     255,
+                     255,
+                     255};
+            };
+            corner(q[0], 0, 0, u0, uint16_t(v0 + u1));
+            corner(q[1], side, 0, uint16_t(u0 + u1), uint16_t(v0 + u1));
+            corner(q[2], 0, side, u0, v0);
+            corner(q[3], side, side, uint16_t(u0 + u1), v0);
         }
     }
 
@@ -283,21 +323,15 @@ void runFloor(benchmark::State& state, Measure measure)
         batcher.build(crowd);
         auto end = std::chrono::steady_clock::now();
         batcher.submit(texture);
-        if (measure == Measure::Frame) glFinish();
-        if (measure != Measure::Build) end = std::chrono::steady_clock::now();
+        if (measure == Measure::Gl) {
+            glFinish();
+            end = std::chrono::steady_clock::now();
+        }
         state.SetIterationTime(seconds(start, end));
         glFinish();
     }
 }
 
-void BM_Engine_build(benchmark::State& state)
-{
-    runEngine(state, Measure::Build);
-}
-void BM_Floor_build(benchmark::State& state)
-{
-    runFloor(state, Measure::Build);
-}
 void BM_Engine_cpu(benchmark::State& state)
 {
     runEngine(state, Measure::Cpu);
@@ -306,22 +340,25 @@ void BM_Floor_cpu(benchmark::State& state)
 {
     runFloor(state, Measure::Cpu);
 }
-void BM_Engine_frame(benchmark::State& state)
+void BM_Engine_gl(benchmark::State& state)
 {
-    runEngine(state, Measure::Frame);
+    runEngine(state, Measure::Gl);
 }
-void BM_Floor_frame(benchmark::State& state)
+void BM_Floor_gl(benchmark::State& state)
 {
-    runFloor(state, Measure::Frame);
+    runFloor(state, Measure::Gl);
 }
 
 } // namespace
 
-BENCHMARK(BM_Engine_build)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_build)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Engine_cpu)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_cpu)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Engine_frame)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Floor_frame)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 120 frames a case: two seconds of play, enough for a stable median, and a default run of the whole
+// program in well under two minutes even at 50,000 sprites.
+#define BUNNY_CASES(name)                                                                                    \
+    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(120)->Unit(              \
+        benchmark::kMicrosecond)
+BUNNY_CASES(BM_Engine_cpu);
+BUNNY_CASES(BM_Floor_cpu);
+BUNNY_CASES(BM_Engine_gl);
+BUNNY_CASES(BM_Floor_gl);
 
 BENCHMARK_MAIN();

@@ -4,11 +4,18 @@
 // the benchmark's time is the heaviest tick of a launch, and each tick's own time is a counter
 // (tick1 ... tickN+2, milliseconds), so the heaviest one can be named. Two more counters: the frame
 // in which the home screen is built (home_build) and the one that first shows it (home_first).
+//
+// BM_ColdLaunchToHome times a cold launch frame by frame on the main thread's own CPU clock (the
+// figure the game's smoothness depends on; the software rasteriser's threads and the decoding threads
+// are left out): the worst loading tick, the worst of the logo screen's other frames, the worst of the
+// home screen's first second, the frame on which home first shows (it must not move) and the wall time
+// from launch to that frame.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -121,8 +128,67 @@ void BM_HeaviestLoadingTick(benchmark::State& state)
     state.counters["home_first"] = worst[loadingTicks + 1];
 }
 
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One frame: main-thread CPU in ms, drawing finished.
+double mainThreadFrameMs()
+{
+    const double start = threadMs();
+    Director::getInstance()->stepFrame(kStep);
+    glFinish();
+    return threadMs() - start;
+}
+
+void BM_ColdLaunchToHome(benchmark::State& state)
+{
+    if (!prepare()) {
+        state.SkipWithError("no headless EGL display");
+        return;
+    }
+    double loadingTick = 0.0, logoOther = 0.0, home = 0.0, wall = 0.0;
+    int homeFrame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        coldStart();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        Director::getInstance()->replaceScene(LogoScene::create());
+        int frame = 0;
+        uint32_t seen = 0;
+        while (Morvel::getInstance()->currentSceneId != SCENE_ID_HOME) {
+            const double ms = mainThreadFrameMs();
+            ++frame;
+            auto* form = static_cast<LogoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_LOGO));
+            const bool ticked = form && form->loadedCount != seen;
+            if (form) seen = form->loadedCount;
+            double& worst = ticked ? loadingTick : logoOther;
+            worst = std::max(worst, ms);
+        }
+        // The frame that asked for home builds it; the next one shows it.
+        for (int i = 0; i < 60; ++i) home = std::max(home, mainThreadFrameMs());
+        wall = std::max(
+            wall,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        homeFrame = frame + 1;
+        state.PauseTiming();
+        Morvel::getInstance()->currentSceneId = SCENE_ID_NONE;
+        state.ResumeTiming();
+    }
+    state.counters["loading_tick_worst_ms"] = loadingTick;
+    state.counters["logo_other_worst_ms"] = logoOther;
+    state.counters["home_first_second_worst_ms"] = home;
+    state.counters["home_shows_on_frame"] = homeFrame;
+    state.counters["launch_to_home_wall_ms"] = wall;
+}
+
 } // namespace
 
+BENCHMARK(BM_ColdLaunchToHome)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeaviestLoadingTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();
