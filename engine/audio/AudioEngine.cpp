@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioDevice.h"
 #include "audio/NullAudioBackend.h"
 #include "audio/OggDecoder.h"
-#include "audio/SdlAudioBackend.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
 
@@ -54,7 +54,7 @@ AudioEngine::AudioEngine(AudioBackendKind kind)
 {
     if (kind != AudioBackendKind::Null) {
         std::string error;
-        _backend = SdlAudioBackend::open(_mixer, &error);
+        _backend = openAudioDevice(_mixer, &error);
         if (!_backend) {
             const LogLevel level = kind == AudioBackendKind::Device ? LogLevel::Error : LogLevel::Info;
             Log::write(level, "AudioEngine: no audio device (%s); sounds are tracked but not heard",

@@ -19,8 +19,8 @@ namespace engine {
 class AudioBackend;
 
 enum class AudioBackendKind {
-    Automatic, // the SDL device when one opens, else null
-    Device,    // the SDL device; falls back to null (with an error) when none opens
+    Automatic, // the build's audio device when one opens, else null
+    Device,    // the build's device; falls back to null (with an error) when none opens
     Null,      // no device: tests and headless runs
 };
 

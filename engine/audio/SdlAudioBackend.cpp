@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include "audio/AudioDevice.h"
 #include "audio/AudioMixer.h"
 
 namespace engine {
@@ -78,6 +79,11 @@ void SdlAudioBackend::fill(void* self, uint8_t* stream, int length)
     const size_t frames = static_cast<size_t>(length) / (sizeof(int16_t) * AudioMixer::kOutputChannels);
     backend->_mixer.mix(static_cast<int16_t*>(static_cast<void*>(stream)), frames);
     backend->_pulledFrames.fetch_add(frames, std::memory_order_release);
+}
+
+std::unique_ptr<AudioBackend> openAudioDevice(AudioMixer& mixer, std::string* error)
+{
+    return SdlAudioBackend::open(mixer, error);
 }
 
 } // namespace engine

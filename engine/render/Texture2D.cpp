@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <vector>
 
 #include "base/Log.h"
@@ -38,6 +39,7 @@ Texture2D::~Texture2D()
 {
     deleteGLTexture();
     safeRelease(_image);
+    safeRelease(_kept);
 }
 
 bool Texture2D::initWithImage(Image* image)
@@ -81,6 +83,45 @@ size_t Texture2D::getImageByteSize() const
     return _image ? _image->getDataLength() : 0;
 }
 
+void Texture2D::keepContentsForNewContext(Image* rgba)
+{
+    if (!_empty || !rgba || rgba->getWidth() != _width || rgba->getHeight() != _height) {
+        ENGINE_LOG_ERROR("Texture2D: kept contents must match an empty %dx%d texture", _width, _height);
+        return;
+    }
+    safeAssign(_kept, rgba);
+}
+
+void Texture2D::dropKeptContents()
+{
+    safeRelease(_kept);
+}
+
+namespace {
+
+// The kept RGBA8 rows in the layout of the texture's own format.
+std::vector<uint8_t> packKept(const Image& rgba, PixelFormat format)
+{
+    const uint8_t* in = rgba.getData();
+    const size_t pixels = size_t(rgba.getWidth()) * size_t(rgba.getHeight());
+    if (format == PixelFormat::RGBA8888) return std::vector<uint8_t>(in, in + pixels * 4);
+    if (format == PixelFormat::RGB888) {
+        std::vector<uint8_t> out;
+        out.reserve(pixels * 3);
+        for (size_t i = 0; i < pixels; ++i, in += 4) out.insert(out.end(), in, in + 3);
+        return out;
+    }
+    // 5-6-5 shorts in the machine's byte order, as GL reads them.
+    std::vector<uint8_t> out(pixels * 2);
+    for (size_t i = 0; i < pixels; ++i, in += 4) {
+        const uint16_t packed = uint16_t(((in[0] >> 3) << 11) | ((in[1] >> 2) << 5) | (in[2] >> 3));
+        std::memcpy(out.data() + i * 2, &packed, sizeof packed);
+    }
+    return out;
+}
+
+} // namespace
+
 bool Texture2D::isUploaded() const
 {
     return _name != 0 && _generation == GLContextState::generation();
@@ -123,10 +164,11 @@ bool Texture2D::upload(Image* picture)
     if (_empty) {
         const GLenum format = _format == PixelFormat::RGBA8888 ? GL_RGBA : GL_RGB;
         const GLenum type = _format == PixelFormat::RGB565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
-        // Cleared storage: some drivers hand back old memory for a null upload.
-        const size_t bytes = size_t(_width) * size_t(_height) * 4;
-        std::vector<uint8_t> zeros(bytes, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), _width, _height, 0, format, type, zeros.data());
+        // Cleared storage (some drivers hand back old memory for a null upload), or what was drawn
+        // into it before the context went.
+        std::vector<uint8_t> pixels =
+            _kept ? packKept(*_kept, _format) : std::vector<uint8_t>(size_t(_width) * size_t(_height) * 4, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), _width, _height, 0, format, type, pixels.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      source->getData());
@@ -144,6 +186,7 @@ bool Texture2D::upload(Image* picture)
         return false;
     }
     if (_image && !_path.empty() && !_keepImage) safeRelease(_image);
+    safeRelease(_kept);
     return true;
 }
 

@@ -53,6 +53,13 @@ public:
     const Image* getImage() const { return _image; }
     bool isUploaded() const;
 
+    // For a texture made empty (a render target): what was drawn into it, as RGBA8 rows bottom first,
+    // uploaded in place of cleared storage when the texture next reaches a new GL context, then dropped.
+    // A phone's context can go while the app is in the background and takes drawn pictures with it.
+    void keepContentsForNewContext(Image* rgba);
+    void dropKeptContents();
+    bool hasKeptContents() const { return _kept != nullptr; }
+
     // Linear (default) or nearest filtering; applied now if uploaded, else at upload.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
@@ -68,6 +75,7 @@ private:
     PixelFormat _format = PixelFormat::RGBA8888;
     std::string _path;
     Image* _image = nullptr;
+    Image* _kept = nullptr;
     bool _empty = false;
     bool _antiAlias = true;
     bool _keepImage = false;

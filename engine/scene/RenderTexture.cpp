@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -22,6 +23,13 @@ constexpr int MAX_SIDE = 8192;
 Renderer* currentRenderer()
 {
     return Director::getInstance()->getRenderer();
+}
+
+// Every render texture alive, for keeping their pictures across a lost context.
+std::vector<RenderTexture*>& liveTextures()
+{
+    static std::vector<RenderTexture*> textures;
+    return textures;
 }
 
 } // namespace
@@ -66,12 +74,15 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat fo
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _sprite->setPosition(Vec2(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f));
     addChild(_sprite);
+    liveTextures().push_back(this);
     return true;
 }
 
 RenderTexture::~RenderTexture()
 {
     if (_drawing) ENGINE_LOG_ERROR("RenderTexture: destroyed between begin and end");
+    std::vector<RenderTexture*>& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     deleteFramebuffer();
     safeRelease(_texture);
 }
@@ -213,6 +224,31 @@ bool RenderTexture::readPixels(Image* into, bool flipToUpright)
         for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     }
     return into->initWithRawRGBA(_width, _height, pixels.data());
+}
+
+void RenderTexture::keepContentsOfAll()
+{
+    Renderer* renderer = currentRenderer();
+    if (!GLContextState::isReady()) return;
+    if (renderer) renderer->flush();
+    for (RenderTexture* texture : liveTextures()) {
+        // Only what was drawn in this context; a texture never shown has nothing to keep.
+        if (!texture->_texture || !texture->_texture->isUploaded()) continue;
+        Image* image = Image::create();
+        if (image && texture->readPixels(image, false)) {
+            texture->_texture->keepContentsForNewContext(image);
+        } else {
+            ENGINE_LOG_ERROR("RenderTexture: cannot keep the %dx%d picture for the next context",
+                             texture->_width, texture->_height);
+        }
+    }
+}
+
+void RenderTexture::dropKeptContents()
+{
+    for (RenderTexture* texture : liveTextures()) {
+        if (texture->_texture) texture->_texture->dropKeptContents();
+    }
 }
 
 Image* RenderTexture::newImage(bool flipToUpright)

@@ -57,6 +57,13 @@ public:
     // Where saveToFile would write `name` ("" when it would refuse it).
     static std::string resolveSavePath(const std::string& name);
 
+    // Before the platform lets its GL context go (a phone app sent to the background): submits what is
+    // queued and reads every render texture drawn in this context back into its texture, which puts the
+    // picture back when it reaches the next context. Needs the context still current.
+    static void keepContentsOfAll();
+    // The context stayed after all: the copies are not needed.
+    static void dropKeptContents();
+
 protected:
     RenderTexture() = default;
     ~RenderTexture() override;

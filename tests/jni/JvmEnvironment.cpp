@@ -7,11 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "App/KeshJni.h"
 #include "platform/JniHelper.h"
-
-// The export the Android glue gives the host activity.
-extern "C" JNIEXPORT void JNICALL Java_org_kesh_doctor_AppActivity_finishWatchView(JNIEnv*, jclass);
 
 namespace jnitest {
 
@@ -56,14 +52,7 @@ public:
         JNIEnv* env = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&s_vm, reinterpret_cast<void**>(&env), &args), JNI_OK) << "no Java VM";
 
-        // The host declares finishWatchView native; bind it to the glue's export.
-        jclass host = env->FindClass(KeshJni::HOST_CLASS);
-        ASSERT_NE(host, nullptr) << "host class not on " << classPath;
-        JNINativeMethod natives[] = {
-            {const_cast<char*>("finishWatchView"), const_cast<char*>("()V"),
-             reinterpret_cast<void*>(&Java_org_kesh_doctor_AppActivity_finishWatchView)}};
-        ASSERT_EQ(env->RegisterNatives(host, natives, 1), JNI_OK);
-        env->DeleteLocalRef(host);
+        ASSERT_TRUE(registerNatives(env)) << "the natives of the test's Java classes could not be bound";
     }
 
     void TearDown() override

@@ -11,6 +11,8 @@ namespace jnitest {
 
 JavaVM* vm();
 JNIEnv* env();
+// Each test program binds the native methods its Java classes declare; false when one cannot be bound.
+bool registerNatives(JNIEnv* env);
 // What the VM printed since the last clear.
 std::string vmOutput();
 void clearVmOutput();
