@@ -35,6 +35,12 @@ void MiniAreaLayout::fillWindow(engine::Widget* background)
         background->setScale(window().width / size.width, window().height / size.height);
 }
 
+void MiniAreaLayout::stretchToWidth(engine::Widget* widget, float width)
+{
+    if (widget && widget->getContentSize().width > 0.f)
+        widget->setScaleX(width / widget->getContentSize().width);
+}
+
 float MiniAreaLayout::placeTopBar(engine::Widget* topBar)
 {
     if (!topBar) return 0.f;

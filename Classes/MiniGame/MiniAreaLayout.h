@@ -25,6 +25,8 @@ public:
     static float placeTopBar(engine::Widget* topBar);
     // Against the right edge, 10 points in.
     static void placeRightButton(engine::Widget* button);
+    // Stretched horizontally to `width` (nothing for a widget without width).
+    static void stretchToWidth(engine::Widget* widget, float width);
     // The thin bar under the top bar, stretched to the window width.
     static void placeBar(engine::Widget* bar);
     // A panel layout's root stretched to the window, so its dim and its touch cover everything.

@@ -1,7 +1,9 @@
 #include "MiniGame/MiniBaseLayer.h"
 
+#include <algorithm>
 #include <string>
 
+#include "App/KeshJni.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniGame.h"
 #include "MiniGame/MiniGameTable.h"
@@ -12,8 +14,11 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListenerTouchOneByOne.h"
 #include "core/Scheduler.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 #include "ui/AtlasLabel.h"
 #include "ui/Widget.h"
 
@@ -26,6 +31,10 @@ const char* const kGameOverFile = "Minigames/Mini_Game_GameOver.json";
 // Over the game and its own pictures.
 constexpr int kPanelZOrder = 100;
 constexpr float kAdDelay = 0.5f;
+const char* const kStar = "Minigames/Common/ui_minigame_floor_stars.png";
+const char* const kCountdownPictures[4] = {
+    "Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png",
+    "Minigames/Common/countdown_01.png", "Minigames/Common/countdown_go.png"};
 
 engine::AudioEngine* audio()
 {
@@ -95,6 +104,7 @@ void MiniBaseLayer::delayShowNode(engine::Node* node, float delay, MINI_FORM_SHO
 
 MiniBaseLayer::~MiniBaseLayer()
 {
+    if (_touchListener) _touchListener->release();
     for (engine::Node* node : pauseList) node->release();
     pauseList.clear();
     if (pausePanel) pausePanel->release();
@@ -389,4 +399,101 @@ void MiniBaseLayer::showGameOverPanel()
                                                       t->showPop2();
                                                   })));
     }
+}
+
+engine::Widget* MiniBaseLayer::loadGameLayout(const char* file)
+{
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::Widget* root = MiniAreaLayout::load(file);
+    if (root) addChild(root, 0);
+    MiniAreaLayout::addBannerBackdrop(this);
+    KeshJni::getInstance()->showBannerAD();
+    if (!root) return nullptr;
+
+    if (engine::Widget* top = MiniAreaLayout::seek(root, "Panel_Top", file))
+        top->setPositionY(win.height - top->getContentSize().height);
+    if (engine::Widget* bar = MiniAreaLayout::seek(root, "Img_Bar_Bg", file)) {
+        if (bar->getContentSize().width > 0.f) bar->setScaleX(win.width / bar->getContentSize().width);
+    }
+    if (engine::Widget* pause = MiniAreaLayout::seek(root, "Button_Pause", file)) {
+        pause->setPositionX(win.width - pause->getContentSize().width / 2.f);
+        onRelease(pause, [this] { showPausePanel(); });
+        pauseButtonPoint = MiniGTools::getInstance()->toWorldPoint(pause);
+    }
+    return root;
+}
+
+void MiniBaseLayer::showCountdownPicture(int step, EFFECT_MUSIC music)
+{
+    MiniGTools* tools = MiniGTools::getInstance();
+    step = std::min(std::max(step, 0), 3);
+    if (step < 3) {
+        tools->playEffect(EFFECT_MUSIC_321);
+        if (step == 0) tools->playBgMusic(music, true);
+    } else {
+        tools->playEffect(EFFECT_MUSIC_GO);
+    }
+    engine::Sprite* picture = engine::Sprite::create(kCountdownPictures[step]);
+    if (!picture) return;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    picture->setPosition(win.width / 2.f, win.height / 2.f);
+    picture->setScale(4.f);
+    addChild(picture, 10);
+    picture->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.5f, 1.f), engine::FadeOut::create(0.5f),
+        engine::Spawn::create(engine::ScaleTo::create(0.5f, 1.f), engine::FadeOut::create(0.5f)),
+        engine::RemoveSelf::create()));
+}
+
+engine::Vec2 MiniBaseLayer::labelPoint(engine::Widget* label) const
+{
+    if (!label) return engine::Vec2();
+    return convertToNodeSpace(MiniGTools::getInstance()->toWorldPoint(label));
+}
+
+void MiniBaseLayer::flyTicket(const engine::Vec2& from, engine::Widget* coinLabel, float hiddenFor,
+                              bool coinSoundOnShow)
+{
+    engine::Sprite* star = engine::Sprite::create(kStar);
+    if (!star) return;
+    star->setPosition(from);
+    addChild(star, 10);
+    const float dx = static_cast<float>(std::rand() % 100 - 50);
+    const float dy = static_cast<float>(std::rand() % 60 - 30 - 100);
+    const float height = static_cast<float>(std::rand() % 60 - 30 + 100);
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (hiddenFor > 0.f) {
+        star->setVisible(false);
+        steps.push_back(engine::DelayTime::create(hiddenFor));
+        steps.push_back(engine::Show::create());
+        if (coinSoundOnShow)
+            steps.push_back(
+                engine::CallFunc::create([] { MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_COIN2); }));
+    }
+    steps.push_back(engine::JumpBy::create(0.3f, engine::Vec2(dx, dy), height, 1));
+    steps.push_back(engine::DelayTime::create(0.3f));
+    steps.push_back(engine::Spawn::create(engine::MoveTo::create(0.5f, labelPoint(coinLabel)),
+                                          engine::ScaleTo::create(0.5f, 0.2f)));
+    steps.push_back(engine::CallFunc::create([this] {
+        // Tickets still flying when the play ends are not counted.
+        if (playStage == kPlayStageOver) return;
+        ++score;
+        refresh();
+        MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_COIN1);
+    }));
+    steps.push_back(engine::RemoveSelf::create());
+    star->runAction(engine::Sequence::create(steps));
+}
+
+void MiniBaseLayer::listenForTaps(std::function<bool(engine::Touch*, engine::Event*)> began)
+{
+    if (_touchListener) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+        _touchListener->release();
+    }
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->retain();
+    _touchListener->onTouchBegan = std::move(began);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener, this);
 }

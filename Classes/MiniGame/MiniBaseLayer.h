@@ -1,13 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "MiniGame/MiniAreaLayout.h"
+#include "MiniGame/MiniGTools.h"
 #include "base/Vec2.h"
 #include "scene/Layer.h"
 
 namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
 class Node;
+class Touch;
 class Widget;
 } // namespace engine
 
@@ -71,6 +76,25 @@ protected:
     MiniBaseLayer() = default;
     ~MiniBaseLayer() override;
 
+    // Helpers the games share.
+    // The game's layout at z-order 0 with the banner backdrop and the banner; the top panel
+    // ("Panel_Top") at the top edge, its bar ("Img_Bar_Bg") as wide as the window, the pause button
+    // ("Button_Pause") against the right edge opening the pause panel, its world position stored.
+    // Returns the root (null, logged, when the file cannot be read).
+    engine::Widget* loadGameLayout(const char* file);
+    // The countdown picture of `step` (0 to 3: 3, 2, 1, go) over the window centre with its sound;
+    // `music` starts looping with the first picture.
+    void showCountdownPicture(int step, EFFECT_MUSIC music);
+    // A ticket star from `from` (a point of this layer) to the ticket label: hidden for `hiddenFor`
+    // seconds (the coin sound as it shows, when asked), a jump, a rest and a flight to the label;
+    // the ticket counts on arrival unless the play has ended meanwhile.
+    void flyTicket(const engine::Vec2& from, engine::Widget* coinLabel, float hiddenFor = 0.f,
+                   bool coinSoundOnShow = false);
+    // A widget's position in this layer's space.
+    engine::Vec2 labelPoint(engine::Widget* label) const;
+    // Touches of the layer (one by one, scene-graph priority) go to `began`.
+    void listenForTaps(std::function<bool(engine::Touch*, engine::Event*)> began);
+
     float savedMusicVolume = 1.f;
     float savedEffectsVolume = 1.f;
     int score = 0;
@@ -96,4 +120,5 @@ private:
     static void addToRunningScene(engine::Widget* panel);
 
     MiniKeyboard _keyboard;
+    engine::EventListenerTouchOneByOne* _touchListener = nullptr;
 };

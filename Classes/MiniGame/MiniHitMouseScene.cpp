@@ -6,6 +6,7 @@
 
 #include "App/KeshJni.h"
 #include "MiniGame/MiniGTools.h"
+#include "MiniGame/MiniPlayEffects.h"
 #include "MiniGame/Mouse.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
@@ -32,14 +33,10 @@ const char* const kArmatureFile = "Minigames/HitMouse/HitMouseAni.json";
 const char* const kArmature = "HitMouseAni";
 const char* const kBurstParticles = "Minigames/HitMouse/effect_dalaoshu_bao_add.plist";
 const char* const kStarParticles = "Minigames/HitMouse/effect_dalaoshu_star.plist";
-const char* const kStar = "Minigames/Common/ui_minigame_floor_stars.png";
 const char* const kTimeInfo = "Minigames/Common/mini_ui_info_time.png";
 const char* const kPenaltyPictures[3] = {"Minigames/Common/mouse_time_1.png",
                                          "Minigames/Common/mouse_time_2.png",
                                          "Minigames/Common/mouse_time_3.png"};
-const char* const kCountdownPictures[4] = {
-    "Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png",
-    "Minigames/Common/countdown_01.png", "Minigames/Common/countdown_go.png"};
 const EFFECT_MUSIC kSwingSounds[MiniHitMouseScene::kLaneCount] = {EFFECT_MUSIC_HIT1, EFFECT_MUSIC_HIT2,
                                                                   EFFECT_MUSIC_HIT3, EFFECT_MUSIC_HIT4};
 
@@ -70,15 +67,6 @@ void stretchToWidth(engine::Widget* widget, float width)
         widget->setScaleX(width / widget->getContentSize().width);
 }
 
-// The layer's effect of one ended touch on a game button.
-void onReleased(engine::Widget* button, std::function<void()> action)
-{
-    if (!button) return;
-    button->addTouchEventListener([action](engine::Ref*, engine::Widget::TouchEventType type) {
-        if (type == engine::Widget::TouchEventType::ENDED) action();
-    });
-}
-
 } // namespace
 
 MiniHitMouseScene::MiniHitMouseScene()
@@ -91,7 +79,6 @@ MiniHitMouseScene::MiniHitMouseScene()
 MiniHitMouseScene::~MiniHitMouseScene()
 {
     _waveLanes.clear();
-    if (_touchListener) _touchListener->release();
     MiniGTools::getInstance()->stopAllSound();
 }
 
@@ -116,23 +103,8 @@ void MiniHitMouseScene::createUI()
     const float W = win.width;
     const float Hwin = win.height;
 
-    engine::Widget* root = MiniAreaLayout::load(kLayoutFile);
-    if (root) addChild(root, 0);
-    MiniAreaLayout::addBannerBackdrop(this);
-    KeshJni::getInstance()->showBannerAD();
-
+    engine::Widget* root = loadGameLayout(kLayoutFile);
     _gamePanel = seek(root, "Panel_Game");
-    if (engine::Widget* top = seek(root, "Panel_Top")) top->setPositionY(Hwin - top->getContentSize().height);
-    stretchToWidth(seek(root, "Img_Bar_Bg"), W);
-
-    if (engine::Widget* pause = seek(root, "Button_Pause")) {
-        pause->setPositionX(W - pause->getContentSize().width / 2.f);
-        onReleased(pause, [this] {
-            MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_BUTTON);
-            showPausePanel();
-        });
-        pauseButtonPoint = MiniGTools::getInstance()->toWorldPoint(pause);
-    }
 
     engine::Widget* house = seek(root, "Image_House");
     if (house) {
@@ -185,13 +157,7 @@ void MiniHitMouseScene::createUI()
         if (*batch) addChild(*batch, 9);
     }
 
-    _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->retain();
-    _touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener, this);
+    listenForTaps([this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); });
 
     startGame();
 }
@@ -214,25 +180,8 @@ void MiniHitMouseScene::startGame()
 
 void MiniHitMouseScene::showCountdown()
 {
-    MiniGTools* tools = MiniGTools::getInstance();
-    const int step = std::min(std::max(_countdownStep, 0), kCountdownSteps - 1);
-    if (step < 3) {
-        tools->playEffect(EFFECT_MUSIC_321);
-        if (step == 0) tools->playBgMusic(EFFECT_MUSIC_MOUSEBG, true);
-    } else {
-        tools->playEffect(EFFECT_MUSIC_GO);
-        playStage = kStagePlaying;
-    }
-    engine::Sprite* picture = engine::Sprite::create(kCountdownPictures[step]);
-    if (!picture) return;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    picture->setPosition(win.width / 2.f, win.height / 2.f);
-    picture->setScale(4.f);
-    addChild(picture, 10);
-    picture->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.5f, 1.f), engine::FadeOut::create(0.5f),
-        engine::Spawn::create(engine::ScaleTo::create(0.5f, 1.f), engine::FadeOut::create(0.5f)),
-        engine::RemoveSelf::create()));
+    showCountdownPicture(_countdownStep, EFFECT_MUSIC_MOUSEBG);
+    if (_countdownStep >= kCountdownSteps - 1) playStage = kStagePlaying;
 }
 
 void MiniHitMouseScene::advanceCountdown()
@@ -374,7 +323,7 @@ void MiniHitMouseScene::knockOut(Mouse* mouse)
     emitParticles(at);
     tools->playEffect(EFFECT_MUSIC_COIN2);
     const int tickets = Mouse::ticketsOf(mouse->getMouse());
-    for (int i = 0; i < tickets; ++i) flyTicket(at);
+    for (int i = 0; i < tickets; ++i) flyTicket(at, _coinLabel);
 }
 
 void MiniHitMouseScene::emitParticles(const engine::Vec2& at)
@@ -394,35 +343,6 @@ engine::Vec2 MiniHitMouseScene::toLayer(const engine::Vec2& panelPoint) const
 {
     if (!_gamePanel) return panelPoint;
     return convertToNodeSpace(_gamePanel->convertToWorldSpace(panelPoint));
-}
-
-engine::Vec2 MiniHitMouseScene::labelPoint(engine::Widget* label) const
-{
-    if (!label) return engine::Vec2();
-    return convertToNodeSpace(MiniGTools::getInstance()->toWorldPoint(label));
-}
-
-void MiniHitMouseScene::flyTicket(const engine::Vec2& from)
-{
-    engine::Sprite* star = engine::Sprite::create(kStar);
-    if (!star) return;
-    star->setPosition(from);
-    addChild(star, 10);
-    const float dx = static_cast<float>(std::rand() % 100 - 50);
-    const float dy = static_cast<float>(std::rand() % 60 - 30 - 100);
-    const float height = static_cast<float>(std::rand() % 60 - 30 + 100);
-    star->runAction(engine::Sequence::create(
-        engine::JumpBy::create(0.3f, engine::Vec2(dx, dy), height, 1), engine::DelayTime::create(0.3f),
-        engine::Spawn::create(engine::MoveTo::create(0.5f, labelPoint(_coinLabel)),
-                              engine::ScaleTo::create(0.5f, 0.2f)),
-        engine::CallFunc::create([this] {
-            // Tickets still flying when the play ends are not counted.
-            if (playStage == kPlayStageOver) return;
-            ++score;
-            refresh();
-            MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_COIN1);
-        }),
-        engine::RemoveSelf::create()));
 }
 
 void MiniHitMouseScene::movementCallback(engine::Armature* armature, engine::MovementEventType type,
@@ -450,31 +370,16 @@ void MiniHitMouseScene::onMouseFinishAction(engine::Ref* sender)
     MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_ESCAPE);
 
     const int kind = mouse->getMouse();
-    engine::Sprite* info = engine::Sprite::create(kTimeInfo);
-    if (info) {
+    if (engine::Sprite* info = engine::Sprite::create(kTimeInfo)) {
         info->setAnchorPoint(engine::Vec2(1.f, 0.5f));
-        info->setPosition(toLayer(mouse->getPosition()));
-        addChild(info, 10);
         const int pictureIndex = kind >= 0 && kind < 3 ? kind : 0;
-        if (engine::Sprite* penalty = engine::Sprite::create(kPenaltyPictures[pictureIndex])) {
-            const engine::Size size = info->getContentSize();
-            penalty->setAnchorPoint(engine::Vec2(0.f, 0.5f));
-            penalty->setPosition(1.1f * size.width, 0.5f * size.height);
-            penalty->setScale(0.6f);
-            info->addChild(penalty);
-        }
-        const float dy = static_cast<float>(std::rand() % 60 - 30 - 100);
-        const float height = static_cast<float>(std::rand() % 60 - 30 + 100);
-        info->runAction(engine::Sequence::create(
-            engine::JumpBy::create(0.3f, engine::Vec2(0.f, dy), height, 1), engine::DelayTime::create(0.3f),
-            engine::Spawn::create(engine::MoveTo::create(0.5f, labelPoint(_timeLabel)),
-                                  engine::ScaleTo::create(0.5f, 0.2f)),
-            engine::CallFunc::create([this, kind] {
-                _timeLeft = std::max(_timeLeft - Mouse::penaltyOf(kind), 0);
-                refresh();
-                MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_DECREASETIME);
-            }),
-            engine::RemoveSelf::create()));
+        MiniPlayEffects::flyTimeInfo(this, info, engine::Sprite::create(kPenaltyPictures[pictureIndex]),
+                                     toLayer(mouse->getPosition()), labelPoint(_timeLabel), 0.f,
+                                     [this, kind] {
+                                         _timeLeft = std::max(_timeLeft - Mouse::penaltyOf(kind), 0);
+                                         refresh();
+                                         MiniGTools::getInstance()->playEffect(EFFECT_MUSIC_DECREASETIME);
+                                     });
     }
     removeMouse(mouse);
 }

@@ -79,11 +79,9 @@ private:
     // One mouse of a wave: false when it could not be made.
     bool addMouse(int index);
     void knockOut(Mouse* mouse);
-    void flyTicket(const engine::Vec2& from);
     void emitParticles(const engine::Vec2& at);
     // A point of the game panel in this layer's space.
     engine::Vec2 toLayer(const engine::Vec2& panelPoint) const;
-    engine::Vec2 labelPoint(engine::Widget* label) const;
 
     float _fieldHeight = 0.f;
     float _laneWidth = 0.f;
@@ -101,5 +99,4 @@ private:
     engine::Widget* _gamePanel = nullptr;
     engine::Widget* _timeLabel = nullptr;
     engine::Widget* _coinLabel = nullptr;
-    engine::EventListenerTouchOneByOne* _touchListener = nullptr;
 };

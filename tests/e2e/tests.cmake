@@ -30,6 +30,7 @@ if(TARGET doctor)
   endforeach()
   # A whole two-minute play of hit the mouse: about 8,700 frames.
   set_tests_properties(e2e.mini_win PROPERTIES TIMEOUT 900)
+  set_tests_properties(e2e.fishing_win PROPERTIES TIMEOUT 900)
 
   file(GLOB failing CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/must-fail/*.replay)
   foreach(script ${failing})

@@ -548,8 +548,9 @@ void LayoutWriter::writeAll(PackWriter& pack)
     }
     {
         Widget r = root(false);
-        r.add(anchored(image("Image_Sea", "fs_sea.png", 320, 0), 0.5, 0));
-        r.add(anchored(image("Image_Sky", "fs_sky.png", 320, 960), 0.5, 1.0));
+        // Sea and sky stretch from the left edge to the window width.
+        r.add(anchored(image("Image_Sea", "fs_sea.png", 0, 0), 0, 0));
+        r.add(anchored(image("Image_Sky", "fs_sky.png", 0, 960), 0, 1.0));
         r.add(z(gameTop(true, false), 5));
         write(pack, "Minigames/Mini_Game_Fishing.json", r);
     }

@@ -713,6 +713,8 @@ void PictureBook::buildMiniGames()
         c.line(40, 100, 40, 10, ink, 5);
         c.polygon({46, 14, 120, 70, 46, 80});
         c.shape(white);
+        // The rod: the fishing line leaves its tip, near the picture's top-left corner.
+        c.line(70, 100, 5, 15, wood.darker(0.4), 4);
     });
     fs.add("fishing_ani_hook.png", 30, 40, [](Canvas& c) {
         cairo_t* cr = c.context();
