@@ -3,9 +3,30 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 
-namespace engine {
+#include <atomic>
 
-Ref::~Ref() = default;
+namespace engine {
+namespace {
+
+// Relaxed: a tally, not a synchronisation point; pictures may be made off the main thread.
+std::atomic<size_t> s_live{0};
+
+} // namespace
+
+Ref::Ref()
+{
+    s_live.fetch_add(1, std::memory_order_relaxed);
+}
+
+Ref::~Ref()
+{
+    s_live.fetch_sub(1, std::memory_order_relaxed);
+}
+
+size_t Ref::liveCount()
+{
+    return s_live.load(std::memory_order_relaxed);
+}
 
 void Ref::retain()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <new>
 
 namespace engine {
@@ -18,8 +19,11 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
 
+    // How many objects of any Ref type exist right now: what a long run watches for leaks.
+    static size_t liveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned _referenceCount = 1;

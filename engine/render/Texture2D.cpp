@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -33,13 +34,56 @@ Texture2D* Texture2D::createEmpty(int width, int height, PixelFormat format)
     return nullptr;
 }
 
-Texture2D::Texture2D() = default;
+namespace {
+
+// Atomic so a texture made off the main thread (a loader's) keeps the tally right.
+std::atomic<size_t> s_liveTextures{0};
+std::atomic<size_t> s_liveTextureBytes{0};
+
+size_t bytesPerPixel(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::RGB888:
+        return 3;
+    case PixelFormat::RGB565:
+        return 2;
+    case PixelFormat::RGBA8888:
+        break;
+    }
+    return 4;
+}
+
+} // namespace
+
+Texture2D::Texture2D()
+{
+    ++s_liveTextures;
+}
 
 Texture2D::~Texture2D()
 {
     deleteGLTexture();
     safeRelease(_image);
     safeRelease(_kept);
+    s_liveTextureBytes -= _accountedBytes;
+    --s_liveTextures;
+}
+
+size_t Texture2D::liveCount()
+{
+    return s_liveTextures;
+}
+
+size_t Texture2D::liveBytes()
+{
+    return s_liveTextureBytes;
+}
+
+void Texture2D::accountBytes()
+{
+    s_liveTextureBytes -= _accountedBytes;
+    _accountedBytes = size_t(_width) * size_t(_height) * bytesPerPixel(_format);
+    s_liveTextureBytes += _accountedBytes;
 }
 
 bool Texture2D::initWithImage(Image* image)
@@ -54,6 +98,7 @@ bool Texture2D::initWithImage(Image* image)
     _path = image->getFilePath();
     _format = PixelFormat::RGBA8888;
     _empty = false;
+    accountBytes();
     return true;
 }
 
@@ -67,6 +112,7 @@ bool Texture2D::initEmpty(int width, int height, PixelFormat format)
     _height = height;
     _format = format;
     _empty = true;
+    accountBytes();
     return true;
 }
 

@@ -65,10 +65,17 @@ public:
     void setAliasTexParameters();
     bool isAntiAlias() const { return _antiAlias; }
 
+    // Textures alive right now, and the bytes their pixels take at their format (uploaded or not):
+    // what a long run watches for leaks and what a screen costs.
+    static size_t liveCount();
+    static size_t liveBytes();
+
 private:
     bool upload(Image* picture = nullptr);
     void applyFilter();
     void deleteGLTexture();
+    // Keeps the live byte tally in step with this texture's size and format.
+    void accountBytes();
 
     int _width = 0;
     int _height = 0;
@@ -81,6 +88,7 @@ private:
     bool _keepImage = false;
     uint32_t _name = 0;
     uint32_t _generation = 0;
+    size_t _accountedBytes = 0;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "App/Morvel.h"
 #include "Autoplay.h"
 #include "GUI/UIManager.h"
+#include "MemoryStats.h"
 #include "ReplayRunner.h"
 #include "ReplayScript.h"
 #include "audio/AudioEngine.h"
@@ -25,6 +26,7 @@
 #include "core/SettingsStore.h"
 #include "core/WorkerPool.h"
 #include "platform/EGLHeadlessView.h"
+#include "platform/JniHelper.h"
 #include "platform/NullGLView.h"
 #include "platform/SDLWindowView.h"
 #include "render/Image.h"
@@ -144,6 +146,10 @@ bool DesktopGame::launch(std::string& error)
     files->setDefaultResourceRootPath(assets);
     files->setSearchPaths({files->getDefaultResourceRootPath()});
     if (!_options.writableDir.empty()) files->setWritablePath(_options.writableDir);
+    if (_settingsPath.empty()) {
+        _settingsPath = files->getWritablePath() + engine::SettingsStore::FILE_NAME;
+        _settingsFound = readFile(_settingsPath, _settingsAtStart);
+    }
 
     engine::AudioEngine::setPreferredBackend(_options.headless ? engine::AudioBackendKind::Null
                                                                : engine::AudioBackendKind::Automatic);
@@ -179,6 +185,24 @@ void DesktopGame::shutDown()
 
 int DesktopGame::run()
 {
+    int status = 0;
+    for (int loop = 1; loop <= _options.loops && status == 0; ++loop) {
+        if (loop > 1) startAfresh();
+        status = playOnce(loop == _options.loops);
+        if (_options.stats) std::printf("doctor: %s\n", loopLine(loop, sampleMemory()).c_str());
+        if (status != 0 && _options.loops > 1) std::fprintf(stderr, "doctor: loop %d did not hold\n", loop);
+    }
+    if (_options.stats) {
+        std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
+        std::printf("doctor: memory\n%s\n", _stats.memoryReport(sceneName).c_str());
+    }
+    shutDown();
+    return status;
+}
+
+int DesktopGame::playOnce(bool last)
+{
+    if (_options.seeded) std::srand(_options.seed);
     std::string error;
     if (!launch(error)) {
         std::fprintf(stderr, "doctor: %s\n", error.c_str());
@@ -200,13 +224,31 @@ int DesktopGame::run()
     } else {
         status = playWindow();
     }
-    if (_options.nodes && !ended()) printNodes();
-    if (_options.stats) {
-        std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
-        std::printf("doctor: memory\n%s\n", _stats.memoryReport(sceneName).c_str());
-    }
-    shutDown();
+    if (last && _options.nodes && !ended()) printNodes();
     return status;
+}
+
+void DesktopGame::startAfresh()
+{
+    shutDown();
+    // The settings as the run found them: each loop plays from the same start (a fresh install when
+    // the run began with none). Pictures the game stored stay, as they would on a device.
+    if (_settingsFound) {
+        std::ofstream out(_settingsPath, std::ios::binary | std::ios::trunc);
+        out << _settingsAtStart;
+    } else if (!_settingsPath.empty()) {
+        std::remove(_settingsPath.c_str());
+    }
+    // What scripts expect "since launch" starts again, and the run's memory does not grow with it.
+    {
+        std::lock_guard<std::mutex> lock(_logMutex);
+        _log.clear();
+    }
+    engine::JniHelper::clearCallHistory();
+    _shakeSamples.clear();
+    _touching = false;
+    _elapsed = 0;
+    _shotsTaken = 0;
 }
 
 int DesktopGame::playScript(const std::string& text, const std::string& name)

@@ -33,6 +33,8 @@ public:
     int run();
 
     DesktopHost& host() { return _host; }
+    // The frame times of the run so far (measured with --stats).
+    const FrameStats& frameStats() const { return _stats; }
 
     // ReplayTarget
     void stepFrame() override;
@@ -53,6 +55,10 @@ public:
 
 private:
     bool launch(std::string& error);
+    // One launch and play of what the options ask; the last one lists the nodes for --nodes.
+    int playOnce(bool last);
+    // Tears the game down and puts back the settings the run began with, for the next loop.
+    void startAfresh();
     engine::GLView* createView(std::string& error);
     int playScript(const std::string& text, const std::string& name);
     int playWindow();
@@ -84,6 +90,10 @@ private:
     std::mutex _logMutex;
     std::vector<std::string> _log;
     int _logSink = -1;
+    // The settings file as the run found it, put back before each further loop.
+    std::string _settingsPath;
+    std::string _settingsAtStart;
+    bool _settingsFound = false;
 };
 
 } // namespace desktop

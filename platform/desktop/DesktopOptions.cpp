@@ -1,5 +1,6 @@
 #include "DesktopOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace desktop {
@@ -22,6 +23,21 @@ bool parseFrame(const std::string& text, int& width, int& height)
     return true;
 }
 
+// A whole decimal number from `low` to `high`.
+bool parseWhole(const std::string& text, unsigned long long low, unsigned long long high,
+                unsigned long long& out)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+constexpr unsigned long long kMostLoops = 1000;
+
 } // namespace
 
 const char* DesktopOptions::usage()
@@ -36,7 +52,10 @@ const char* DesktopOptions::usage()
            "  --autoplay        run the built-in play-through script (the later of --script and\n"
            "                    --autoplay counts)\n"
            "  --nodes           at the end, list the named visible nodes of the running scene\n"
-           "  --stats           print a table of frame times, per scene\n"
+           "  --stats           print a table of frame times, per scene (and memory use, per loop)\n"
+           "  --seed N          seed rand() with N (0 to 4294967295) before the game starts\n"
+           "  --loops N         headless: the whole run N times in one process (1 to 1000), each a\n"
+           "                    fresh launch from the settings the run began with\n"
            "  --no-video        the host has no rewarded video\n"
            "  --no-native-ad    the host has no native advertisements\n"
            "  --help            this text\n";
@@ -81,6 +100,23 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             out.nodes = true;
         } else if (arg == "--stats") {
             out.stats = true;
+        } else if (arg == "--seed" || arg == "--loops") {
+            std::string text;
+            if (!value(text)) return false;
+            unsigned long long number = 0;
+            const bool seed = arg == "--seed";
+            if (!parseWhole(text, seed ? 0 : 1, seed ? 0xffffffffull : kMostLoops, number)) {
+                error = seed ? "--seed wants a whole number from 0 to 4294967295, got \"" + text + "\""
+                             : "--loops wants a count from 1 to " + std::to_string(kMostLoops) + ", got \"" +
+                                   text + "\"";
+                return false;
+            }
+            if (seed) {
+                out.seeded = true;
+                out.seed = static_cast<unsigned>(number);
+            } else {
+                out.loops = static_cast<int>(number);
+            }
         } else if (arg == "--no-video") {
             out.noVideo = true;
         } else if (arg == "--no-native-ad") {
@@ -91,6 +127,11 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    // A window plays until it is closed; there is no end to loop from.
+    if (out.loops > 1 && !out.headless) {
+        error = "--loops needs --headless";
+        return false;
     }
     return true;
 }

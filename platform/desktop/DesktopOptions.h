@@ -18,6 +18,13 @@ struct DesktopOptions {
     std::string shotsDir = "shots";
     bool autoplay = false;
     bool stats = false;
+    // Seeds the C library's rand() before the game starts (and again before each loop); without it
+    // rand() runs as the platform starts it.
+    bool seeded = false;
+    unsigned seed = 0;
+    // The whole headless run this many times in one process, each loop a fresh launch from the
+    // settings the run began with.
+    int loops = 1;
     // Lists the running scene's named visible nodes once the run is over.
     bool nodes = false;
     // The desktop host then lacks the rewarded video or the native advertisements.
@@ -27,7 +34,8 @@ struct DesktopOptions {
 
     // Fills `out` from the command line (without the program name). A later option overrides an
     // earlier one, --script and --autoplay included (they are one choice). False with a one-line reason
-    // in `error` for an unknown option, a missing value or a malformed frame size.
+    // in `error` for an unknown option, a missing value, a malformed frame size, seed or loop count,
+    // or loops asked of a window.
     static bool parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
     static const char* usage();
 };

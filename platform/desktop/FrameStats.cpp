@@ -95,6 +95,13 @@ FrameStats::Summary FrameStats::summaryOf(int scene) const
     return it == _byScene.end() ? Summary() : summarise(it->second);
 }
 
+std::vector<int> FrameStats::scenes() const
+{
+    std::vector<int> out;
+    for (const auto& entry : _byScene) out.push_back(entry.first);
+    return out;
+}
+
 std::string FrameStats::report(const std::function<std::string(int)>& sceneName) const
 {
     std::vector<std::pair<std::string, Summary>> rows = {{"all", summary()}};

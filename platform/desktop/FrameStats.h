@@ -29,6 +29,8 @@ public:
 
     Summary summary() const;
     Summary summaryOf(int scene) const;
+    // The scenes that had frames, in id order.
+    std::vector<int> scenes() const;
     // A table: a heading, a row for the whole run, then one per scene (named by `sceneName` when
     // given, else by number), median / worst in ms per column with the columns aligned; then a line
     // saying what the CPU columns count.

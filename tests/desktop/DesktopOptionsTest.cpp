@@ -21,10 +21,11 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
 {
     DesktopOptions options;
     std::string error;
-    ASSERT_TRUE(DesktopOptions::parse({"--frame", "720x1280", "--assets", "/a", "--writable", "/w",
-                                       "--headless", "--script", "s.replay", "--shots", "/s", "--stats",
-                                       "--no-video", "--no-native-ad", "--nodes"},
-                                      options, error))
+    ASSERT_TRUE(
+        DesktopOptions::parse({"--frame", "720x1280", "--assets", "/a", "--writable", "/w", "--headless",
+                               "--script", "s.replay", "--shots", "/s", "--stats", "--no-video",
+                               "--no-native-ad", "--nodes", "--seed", "7", "--loops", "3"},
+                              options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 720);
     EXPECT_EQ(options.frameHeight, 1280);
@@ -37,6 +38,35 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
     EXPECT_TRUE(options.noVideo);
     EXPECT_TRUE(options.noNativeAd);
     EXPECT_TRUE(options.nodes);
+    EXPECT_TRUE(options.seeded);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.loops, 3);
+}
+
+TEST(DesktopOptionsTest, SeedsAndLoopCountsReachTheirLimits)
+{
+    struct Case {
+        std::vector<std::string> args;
+        unsigned seed;
+        int loops;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0u, 1},
+        {{"--seed", "0"}, 0u, 1},
+        {{"--seed", "4294967295", "--loops", "1000"}, 4294967295u, 1000},
+        {{"--loops", "2", "--loops", "1"}, 0u, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        DesktopOptions options;
+        std::string error;
+        ASSERT_TRUE(DesktopOptions::parse(args, options, error)) << error;
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(options.seeded, c.args.size() >= 2 && c.args[0] == "--seed") << label;
+        EXPECT_EQ(options.seed, c.seed) << label;
+        EXPECT_EQ(options.loops, c.loops) << label;
+    }
 }
 
 // scripts/play puts its defaults first and the caller's options after them: a later option wins, and
@@ -90,6 +120,14 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--frame", "99999x960"}, "--frame wants WIDTHxHEIGHT in pixels, got \"99999x960\""},
         {{"--script"}, "--script needs a value"},
         {{"--fast"}, "unknown option \"--fast\""},
+        {{"--seed", "-1"}, "--seed wants a whole number from 0 to 4294967295, got \"-1\""},
+        {{"--seed", "4294967296"}, "--seed wants a whole number from 0 to 4294967295, got \"4294967296\""},
+        {{"--seed", "99999999999999999999999"},
+         "--seed wants a whole number from 0 to 4294967295, got \"99999999999999999999999\""},
+        {{"--seed", "12abc"}, "--seed wants a whole number from 0 to 4294967295, got \"12abc\""},
+        {{"--headless", "--loops", "0"}, "--loops wants a count from 1 to 1000, got \"0\""},
+        {{"--headless", "--loops", "1001"}, "--loops wants a count from 1 to 1000, got \"1001\""},
+        {{"--loops", "2", "--autoplay"}, "--loops needs --headless"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;

@@ -1,10 +1,13 @@
 # Plays a replay script in a real window under a virtual X server and checks the screenshot it took.
-#   -DDOCTOR=exe -DSCRIPT=file -DASSETS=dir -DWORK=dir -DSHOT=name -DFRAME=WxH
+#   -DDOCTOR=exe -DSCRIPT=file -DASSETS=dir -DWORK=dir -DSHOT=name -DFRAME=WxH [-DSECONDS=most, 120]
 # Says "skipped: xvfb-run is not installed" (the test's skip pattern) when there is none.
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
   message("skipped: xvfb-run is not installed (scripts/setup installs it)")
   return()
+endif()
+if(NOT DEFINED SECONDS)
+  set(SECONDS 120)
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -14,7 +17,7 @@ execute_process(
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
-  TIMEOUT 120)
+  TIMEOUT ${SECONDS})
 message("${out}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "doctor in a window exited with ${status}:\n${err}")

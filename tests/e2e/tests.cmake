@@ -74,9 +74,30 @@ if(TARGET doctor)
     set_tests_properties(e2e.hostile_pack_${name} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 
-  # The built-in play-through holds on the demo pack, with and without the optional host services.
-  doctor_replay_test(autoplay autoplay)
-  doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --no-video --no-native-ad)
+  # The built-in play-through holds on the demo pack for two seeds of rand(), and without the optional
+  # host services. The sanitizer build plays it once: it is several times slower there.
+  if(DOCTOR_SANITIZE)
+    set(autoplay_seeds 1)
+  else()
+    set(autoplay_seeds 1 2)
+  endif()
+  foreach(seed ${autoplay_seeds})
+    doctor_replay_test(autoplay_seed_${seed} autoplay EXTRA --seed ${seed})
+    set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1200)
+  endforeach()
+  if(NOT DOCTOR_SANITIZE)
+    doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --no-video --no-native-ad)
+    set_tests_properties(e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1200)
+
+    # Ten loops of it in one process: live engine objects and textures after the tenth as after the
+    # second. A small frame of the same shape plays the same game with a sixteenth of the pixels to
+    # rasterise, which is most of a headless frame's time.
+    add_test(NAME e2e.soak
+             COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DASSETS=${CMAKE_BINARY_DIR}/assets
+                     -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/soak -DLOOPS=10 -DREFS_BOUND=16 -DTEXTURES_BOUND=0
+                     -DBYTES_BOUND=0 -DSEED=1 -DFRAME=160x240 -P ${CMAKE_CURRENT_LIST_DIR}/RunSoak.cmake)
+    set_tests_properties(e2e.soak PROPERTIES TIMEOUT 3600 LABELS e2e)
+  endif()
 
   # The window build, under a virtual X server, at a frame that is not the default.
   add_test(NAME e2e.window_under_xvfb
@@ -85,5 +106,13 @@ if(TARGET doctor)
                    -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_under_xvfb
                    -DSHOT=window -DFRAME=360x540 -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
   set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 180 LABELS e2e
+                       SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
+  # The first patient played in a window at the default frame, with a screenshot at the end.
+  add_test(NAME e2e.window_first_patient
+           COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor>
+                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/window/first_patient.replay
+                   -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_first_patient
+                   -DSHOT=first_patient -DFRAME=640x960 -DSECONDS=240 -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
+  set_tests_properties(e2e.window_first_patient PROPERTIES TIMEOUT 300 LABELS e2e
                        SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
 endif()

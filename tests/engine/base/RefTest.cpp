@@ -83,4 +83,23 @@ TEST(RefTest, SafeAssignKeepsSelfAssignmentAlive)
     EXPECT_EQ(slot, nullptr);
 }
 
+TEST(RefTest, TheLiveCountFollowsEveryWayAnObjectGoes)
+{
+    AutoreleasePool::getInstance().clear();
+    const size_t before = Ref::liveCount();
+    bool a = false, b = false, c = false;
+    auto* owned = new Probe(&a);
+    Probe* kept = nullptr;
+    engine::safeAssign(kept, Probe::create(&b));
+    Probe::create(&c);
+    EXPECT_EQ(Ref::liveCount(), before + 3);
+
+    AutoreleasePool::getInstance().clear(); // the unkept one goes
+    EXPECT_EQ(Ref::liveCount(), before + 2);
+    owned->release();
+    engine::safeRelease(kept);
+    EXPECT_EQ(Ref::liveCount(), before);
+    EXPECT_TRUE(a && b && c);
+}
+
 } // namespace

@@ -94,3 +94,50 @@ TEST_F(TextureCacheTest, UnreadablePicturesGiveNullAndAnErrorNamingThem)
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->getContentSize(), engine::Size(32, 32));
 }
+
+namespace {
+
+// Live textures and their pixel bytes: what a long run is checked against, so a texture made, sized
+// again or freed must move the figures by exactly its own share.
+TEST(TextureTallyTest, CountsEachTextureAndItsBytesAtItsFormat)
+{
+    engine::AutoreleasePool::getInstance().clear();
+    const size_t textures = Texture2D::liveCount();
+    const size_t bytes = Texture2D::liveBytes();
+    struct Case {
+        engine::PixelFormat format;
+        size_t bytesPerPixel;
+    };
+    const Case cases[] = {{engine::PixelFormat::RGBA8888, 4},
+                          {engine::PixelFormat::RGB888, 3},
+                          {engine::PixelFormat::RGB565, 2}};
+    for (const Case& c : cases) {
+        auto* texture = new Texture2D();
+        ASSERT_TRUE(texture->initEmpty(10, 6, c.format));
+        EXPECT_EQ(Texture2D::liveCount(), textures + 1);
+        EXPECT_EQ(Texture2D::liveBytes(), bytes + 60 * c.bytesPerPixel);
+        // Sized again: the new size replaces the old in the tally.
+        ASSERT_TRUE(texture->initEmpty(3, 2, c.format));
+        EXPECT_EQ(Texture2D::liveBytes(), bytes + 6 * c.bytesPerPixel);
+        texture->release();
+        EXPECT_EQ(Texture2D::liveCount(), textures);
+        EXPECT_EQ(Texture2D::liveBytes(), bytes);
+    }
+
+    // A picture's texture counts as RGBA; a texture that never got a size counts none.
+    std::vector<uint8_t> rgba(5 * 3 * 4, 9);
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawRGBA(5, 3, rgba.data()));
+    auto* picture = new Texture2D();
+    ASSERT_TRUE(picture->initWithImage(image));
+    image->release();
+    auto* unsized = new Texture2D();
+    EXPECT_EQ(Texture2D::liveCount(), textures + 2);
+    EXPECT_EQ(Texture2D::liveBytes(), bytes + 5 * 3 * 4);
+    picture->release();
+    unsized->release();
+    EXPECT_EQ(Texture2D::liveCount(), textures);
+    EXPECT_EQ(Texture2D::liveBytes(), bytes);
+}
+
+} // namespace
