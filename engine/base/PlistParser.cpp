@@ -1,6 +1,7 @@
 #include "base/PlistParser.h"
 
 #include "base/ReadGuard.h"
+#include "base/Utf8.h"
 
 #include <cctype>
 #include <cerrno>
@@ -224,6 +225,12 @@ public:
 
     bool parseDocument(PlistValue& out)
     {
+        // The text is UTF-8; a malformed byte is an error at its line, as in any XML reader.
+        const size_t malformed = utf8::firstMalformed(_s);
+        if (malformed != std::string::npos) {
+            _pos = malformed;
+            return fail("malformed UTF-8");
+        }
         skipMisc();
         if (!startsWith("<plist")) {
             // A bare value without the <plist> wrapper is accepted too.
@@ -395,32 +402,14 @@ private:
             char* end = nullptr;
             const char* digits = entity.c_str() + (hex ? 2 : 1);
             const unsigned long code = std::strtoul(digits, &end, hex ? 16 : 10);
-            if (end == digits || *end != '\0' || code > 0x10FFFF)
+            // Surrogates and values past U+10FFFF are no characters.
+            if (end == digits || *end != '\0' || code > 0x10FFFF ||
+                !utf8::append(text, static_cast<char32_t>(code)))
                 return fail("bad character reference &" + entity + ";");
-            appendUtf8(text, static_cast<uint32_t>(code));
         } else {
             return fail("unknown entity &" + entity + ";");
         }
         return true;
-    }
-
-    static void appendUtf8(std::string& out, uint32_t code)
-    {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
     }
 
     static std::string trimmed(const std::string& s)
