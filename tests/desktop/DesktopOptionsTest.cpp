@@ -90,6 +90,8 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--frame", "99999x960"}, "--frame wants WIDTHxHEIGHT in pixels, got \"99999x960\""},
         {{"--script"}, "--script needs a value"},
         {{"--fast"}, "unknown option \"--fast\""},
+        {{"--headless", "stray"}, "unknown option \"stray\""},
+        {{"--assets="}, "--assets= needs a value"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;
