@@ -26,14 +26,14 @@ void ArmatureDataManager::destroyInstance()
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file)
 {
     if (_files.count(file)) return true;
-    FileUtils* files = FileUtils::getInstance();
-    if (!files->isFileExist(file)) {
+    const std::optional<std::string> text = FileUtils::getInstance()->readString(file);
+    if (!text) {
         ENGINE_LOG_ERROR("ArmatureDataManager: armature file '%s' not found", file.c_str());
         return false;
     }
     ArmatureFileData data;
     std::string error;
-    if (!ArmatureFileReader::read(files->getStringFromFile(file), file, data, error)) {
+    if (!ArmatureFileReader::read(*text, file, data, error)) {
         ENGINE_LOG_ERROR("ArmatureDataManager: %s: %s", file.c_str(), error.c_str());
         return false;
     }

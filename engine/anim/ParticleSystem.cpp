@@ -105,13 +105,14 @@ ParticleSystem::~ParticleSystem()
 bool ParticleSystem::initWithFile(const std::string& plistFile)
 {
     FileUtils* files = FileUtils::getInstance();
-    if (!files->isFileExist(plistFile)) {
+    const std::optional<std::string> text = files->readString(plistFile);
+    if (!text) {
         ENGINE_LOG_ERROR("ParticleSystem: particle file '%s' not found", plistFile.c_str());
         return false;
     }
     PlistValue root;
     std::string error;
-    if (!PlistParser::parse(files->getStringFromFile(plistFile), root, error)) {
+    if (!PlistParser::parse(*text, root, error)) {
         ENGINE_LOG_ERROR("ParticleSystem: %s: %s", plistFile.c_str(), error.c_str());
         return false;
     }

@@ -80,21 +80,23 @@ bool SkeletonNode::initWithFiles(const std::string& skeletonFile, const std::str
 {
     if (!Node::init()) return false;
     FileUtils* files = FileUtils::getInstance();
-    if (!files->isFileExist(skeletonFile)) {
+    const std::optional<std::string> skeletonText = files->readString(skeletonFile);
+    if (!skeletonText) {
         ENGINE_LOG_ERROR("SkeletonNode: skeleton file '%s' not found", skeletonFile.c_str());
         return false;
     }
-    if (!files->isFileExist(atlasFile)) {
+    const std::optional<std::string> atlasText = files->readString(atlasFile);
+    if (!atlasText) {
         ENGINE_LOG_ERROR("SkeletonNode: atlas file '%s' not found", atlasFile.c_str());
         return false;
     }
     std::string error;
-    if (!_atlas.parse(files->getStringFromFile(atlasFile), error)) {
+    if (!_atlas.parse(*atlasText, error)) {
         ENGINE_LOG_ERROR("SkeletonNode: %s: %s", atlasFile.c_str(), error.c_str());
         return false;
     }
     _data = std::make_shared<SkeletonData>();
-    if (!SkeletonJsonReader::read(files->getStringFromFile(skeletonFile), *_data, error)) {
+    if (!SkeletonJsonReader::read(*skeletonText, *_data, error)) {
         ENGINE_LOG_ERROR("SkeletonNode: %s: %s", skeletonFile.c_str(), error.c_str());
         return false;
     }

@@ -1,13 +1,20 @@
 #include "base/PlistParser.h"
 
 #include "base/ReadGuard.h"
+#include "base/Utf8.h"
 
+#include <expat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
 
 namespace engine {
 
@@ -218,209 +225,320 @@ const PlistValue& PlistValue::operator[](const std::string& key) const
 
 namespace {
 
+// Builds the value tree from expat's events. <plist>, <dict> and <array> are containers; the other
+// elements are leaves whose text is gathered until they close. The first fault stops the parser and
+// is reported with its line.
 class Reader {
 public:
     explicit Reader(const std::string& text) : _s(text) {}
 
     bool parseDocument(PlistValue& out)
     {
-        skipMisc();
-        if (!startsWith("<plist")) {
-            // A bare value without the <plist> wrapper is accepted too.
-            if (!parseValue(out)) return false;
-            skipMisc();
-            return atEnd() || fail("unexpected content after the value");
-        }
-        std::string name;
-        bool selfClosing = false;
-        if (!readTag(name, selfClosing)) return false;
-        if (selfClosing) {
-            out = PlistValue::makeDict();
-            return true;
-        }
-        skipMisc();
-        if (startsWith("</plist")) {
-            out = PlistValue::makeDict();
-        } else if (!parseValue(out)) {
-            return false;
-        }
-        skipMisc();
-        if (!expectClose("plist")) return false;
-        skipMisc();
-        return atEnd() || fail("unexpected content after </plist>");
+        // The text is UTF-8; a malformed byte is an error at its line, as in any XML reader.
+        const size_t malformed = utf8::firstMalformed(_s);
+        if (malformed != std::string::npos) return failAtLine(lineAt(malformed), "malformed UTF-8");
+
+        std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
+                                                                            &XML_ParserFree);
+        if (!parser) throw std::bad_alloc();
+        _parser = parser.get();
+        XML_SetUserData(_parser, this);
+        XML_SetElementHandler(_parser, &Reader::onStart, &Reader::onEnd);
+        XML_SetCharacterDataHandler(_parser, &Reader::onText);
+        XML_SetEntityDeclHandler(_parser, &Reader::onEntityDeclaration);
+        // With an external DTD named, expat leaves an unknown entity to us instead of failing.
+        XML_SetSkippedEntityHandler(_parser, &Reader::onSkippedEntity);
+
+        constexpr size_t kChunk = size_t(1) << 30; // XML_Parse takes an int length
+        size_t at = 0;
+        XML_Status status = XML_STATUS_OK;
+        do {
+            const size_t n = std::min(kChunk, _s.size() - at);
+            status = XML_Parse(_parser, _s.data() + at, static_cast<int>(n), at + n == _s.size());
+            at += n;
+        } while (status == XML_STATUS_OK && at < _s.size());
+        if (_caught) std::rethrow_exception(_caught);
+        if (status != XML_STATUS_OK && _error.empty()) describe(XML_GetErrorCode(_parser));
+        if (!_error.empty()) return false;
+        out = std::move(_result);
+        return true;
     }
 
     const std::string& error() const { return _error; }
 
 private:
-    bool atEnd() const { return _pos >= _s.size(); }
-    bool startsWith(const char* prefix) const { return _s.compare(_pos, std::strlen(prefix), prefix) == 0; }
+    enum class Kind { Plist, Dict, Array, Key, String, Date, Integer, Real, Data, True, False };
 
-    int lineAt(size_t pos) const
+    struct Frame {
+        Kind kind;
+        std::string name;
+        long line;
+        PlistValue value; // containers: what is filled in; <plist>: its one value
+        bool hasValue = false;
+        std::string text; // leaves
+        std::string key;  // dicts: the key waiting for its value
+        bool hasKey = false;
+    };
+
+    static bool isContainer(Kind k) { return k == Kind::Plist || k == Kind::Dict || k == Kind::Array; }
+
+    static bool kindOf(const std::string& name, Kind& kind)
     {
-        int line = 1;
+        static const std::pair<const char*, Kind> kKinds[] = {
+            {"dict", Kind::Dict}, {"array", Kind::Array},     {"key", Kind::Key},   {"string", Kind::String},
+            {"date", Kind::Date}, {"integer", Kind::Integer}, {"real", Kind::Real}, {"data", Kind::Data},
+            {"true", Kind::True}, {"false", Kind::False}};
+        for (const auto& k : kKinds) {
+            if (name == k.first) {
+                kind = k.second;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    long currentLine() const { return static_cast<long>(XML_GetCurrentLineNumber(_parser)); }
+
+    long lineAt(size_t pos) const
+    {
+        long line = 1;
         for (size_t i = 0; i < pos && i < _s.size(); ++i) {
             if (_s[i] == '\n') ++line;
         }
         return line;
     }
 
-    bool fail(const std::string& what)
+    bool failAtLine(long line, const std::string& what)
     {
-        if (_error.empty()) _error = "line " + std::to_string(lineAt(_pos)) + ": " + what;
+        if (_error.empty()) _error = "line " + std::to_string(line) + ": " + what;
+        if (_parser) XML_StopParser(_parser, XML_FALSE);
         return false;
     }
 
-    void skipSpace()
+    bool fail(const std::string& what) { return failAtLine(currentLine(), what); }
+
+    // The "&...;" at the parser's position, for messages about a reference.
+    std::string referenceHere() const
     {
-        while (!atEnd() && (_s[_pos] == ' ' || _s[_pos] == '\t' || _s[_pos] == '\r' || _s[_pos] == '\n'))
-            ++_pos;
+        const XML_Index at = XML_GetCurrentByteIndex(_parser);
+        if (at < 0 || static_cast<size_t>(at) >= _s.size()) return "";
+        const size_t start = static_cast<size_t>(at);
+        const size_t semi = _s.find(';', start);
+        if (_s[start] != '&' || semi == std::string::npos || semi - start > 12) return "";
+        return _s.substr(start, semi - start + 1);
     }
 
-    // Whitespace, comments, the XML declaration, processing instructions and the DOCTYPE.
-    void skipMisc()
+    // Expat's own errors, in the words this reader has always used.
+    void describe(XML_Error code)
     {
-        for (;;) {
-            skipSpace();
-            if (startsWith("<!--")) {
-                const size_t end = _s.find("-->", _pos + 4);
-                _pos = end == std::string::npos ? _s.size() : end + 3;
-            } else if (startsWith("<?")) {
-                const size_t end = _s.find("?>", _pos + 2);
-                _pos = end == std::string::npos ? _s.size() : end + 2;
-            } else if (startsWith("<!DOCTYPE")) {
-                // DOCTYPE may hold an internal subset in brackets.
-                int depth = 0;
-                while (!atEnd()) {
-                    const char c = _s[_pos++];
-                    if (c == '[') ++depth;
-                    if (c == ']') --depth;
-                    if (c == '>' && depth <= 0) break;
-                }
-            } else {
+        const std::string open = _stack.empty() ? std::string() : _stack.back().name;
+        switch (code) {
+        case XML_ERROR_NO_ELEMENTS:
+        case XML_ERROR_UNCLOSED_TOKEN:
+        case XML_ERROR_PARTIAL_CHAR:
+            fail(open.empty() ? "expected an element" : "unterminated <" + open + ">");
+            return;
+        case XML_ERROR_UNCLOSED_CDATA_SECTION:
+            fail("unterminated CDATA");
+            return;
+        case XML_ERROR_TAG_MISMATCH:
+            fail("expected </" + open + ">");
+            return;
+        case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+            fail(_wrapped ? "unexpected content after </plist>" : "unexpected content after the value");
+            return;
+        case XML_ERROR_UNDEFINED_ENTITY:
+            fail("unknown entity " + referenceHere());
+            return;
+        case XML_ERROR_BAD_CHAR_REF:
+            fail("bad character reference " + referenceHere());
+            return;
+        default:
+            fail(XML_ErrorString(code));
+            return;
+        }
+    }
+
+    // Expat calls back from C: nothing may be thrown through it, so a failure is kept and rethrown
+    // once the parser has returned.
+    template <class Body> static void guarded(void* self, Body&& body)
+    {
+        auto* reader = static_cast<Reader*>(self);
+        if (!reader->_error.empty() || reader->_caught) return;
+        try {
+            body(*reader);
+        } catch (...) {
+            reader->_caught = std::current_exception();
+            XML_StopParser(reader->_parser, XML_FALSE);
+        }
+    }
+
+    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** /*attributes*/)
+    {
+        guarded(self, [name](Reader& r) { r.start(name); });
+    }
+    static void XMLCALL onEnd(void* self, const XML_Char* /*name*/)
+    {
+        guarded(self, [](Reader& r) { r.end(); });
+    }
+    static void XMLCALL onText(void* self, const XML_Char* text, int length)
+    {
+        guarded(self, [text, length](Reader& r) { r.characters(text, static_cast<size_t>(length)); });
+    }
+    static void XMLCALL onEntityDeclaration(void* self, const XML_Char* name, int, const XML_Char*, int,
+                                            const XML_Char*, const XML_Char*, const XML_Char*,
+                                            const XML_Char*)
+    {
+        guarded(self, [name](Reader& r) {
+            r.fail(std::string("entity declarations are not read (") + name + ")");
+        });
+    }
+    static void XMLCALL onSkippedEntity(void* self, const XML_Char* name, int /*isParameter*/)
+    {
+        guarded(self, [name](Reader& r) { r.fail(std::string("unknown entity &") + name + ";"); });
+    }
+
+    void start(const std::string& name)
+    {
+        // Containers nest 256 deep at most, as the trees' readers walk them recursively.
+        if (_stack.size() > 256) {
+            fail("nesting too deep");
+            return;
+        }
+        Frame frame;
+        frame.name = name;
+        frame.line = currentLine();
+        if (_stack.empty() && name == "plist") {
+            _wrapped = true;
+            frame.kind = Kind::Plist;
+            _stack.push_back(std::move(frame));
+            return;
+        }
+        if (!_stack.empty()) {
+            Frame& parent = _stack.back();
+            if (!isContainer(parent.kind)) {
+                fail("expected </" + parent.name + ">");
+                return;
+            }
+            if (parent.kind == Kind::Plist && parent.hasValue) {
+                fail("expected </plist>");
+                return;
+            }
+            if (parent.kind == Kind::Dict && !parent.hasKey && name != "key") {
+                fail("expected <key> in <dict>, found <" + name + ">");
+                return;
+            }
+        }
+        const bool keyExpected = !_stack.empty() && _stack.back().kind == Kind::Dict && !_stack.back().hasKey;
+        if (!kindOf(name, frame.kind) || (frame.kind == Kind::Key && !keyExpected)) {
+            fail("unknown element <" + name + ">");
+            return;
+        }
+        if (frame.kind == Kind::Dict) frame.value = PlistValue::makeDict();
+        if (frame.kind == Kind::Array) frame.value = PlistValue::makeArray();
+        _stack.push_back(std::move(frame));
+    }
+
+    void characters(const char* text, size_t length)
+    {
+        if (_stack.empty()) return;
+        Frame& top = _stack.back();
+        if (!isContainer(top.kind)) {
+            top.text.append(text, length);
+            return;
+        }
+        for (size_t i = 0; i < length; ++i) {
+            if (!std::isspace(static_cast<unsigned char>(text[i]))) {
+                fail("expected an element in <" + top.name + ">, found text");
                 return;
             }
         }
     }
 
-    // Reads "<name attr=...>" or "<name/>" at the cursor.
-    bool readTag(std::string& name, bool& selfClosing)
+    void end()
     {
-        if (atEnd() || _s[_pos] != '<') return fail("expected an element");
-        const size_t start = ++_pos;
-        while (!atEnd() && (std::isalnum(static_cast<unsigned char>(_s[_pos])) || _s[_pos] == '_' ||
-                            _s[_pos] == '-' || _s[_pos] == ':'))
-            ++_pos;
-        name = _s.substr(start, _pos - start);
-        if (name.empty()) return fail("expected an element name");
-        // Attributes are skipped; quoted values may hold '>'.
-        char quote = 0;
-        while (!atEnd()) {
-            const char c = _s[_pos];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                selfClosing = _pos > start && _s[_pos - 1] == '/';
-                ++_pos;
-                return true;
-            }
-            ++_pos;
+        Frame frame = std::move(_stack.back());
+        _stack.pop_back();
+        PlistValue value;
+        if (!finish(frame, value)) return;
+        if (frame.kind == Kind::Key) {
+            Frame& dict = _stack.back();
+            dict.key = std::move(frame.text);
+            dict.hasKey = true;
+            return;
         }
-        return fail("unterminated <" + name + ">");
-    }
-
-    bool expectClose(const std::string& name)
-    {
-        const std::string close = "</" + name;
-        if (!startsWith(close.c_str())) return fail("expected </" + name + ">");
-        _pos += close.size();
-        skipSpace();
-        if (atEnd() || _s[_pos] != '>') return fail("expected </" + name + ">");
-        ++_pos;
-        return true;
-    }
-
-    // Text content up to the closing tag of `name`, entities decoded.
-    bool readText(const std::string& name, std::string& text)
-    {
-        text.clear();
-        for (;;) {
-            if (atEnd()) return fail("unterminated <" + name + ">");
-            const char c = _s[_pos];
-            if (c == '<') {
-                if (startsWith("<![CDATA[")) {
-                    const size_t end = _s.find("]]>", _pos + 9);
-                    if (end == std::string::npos) return fail("unterminated CDATA");
-                    text.append(_s, _pos + 9, end - _pos - 9);
-                    _pos = end + 3;
-                    continue;
-                }
-                if (startsWith("<!--")) {
-                    const size_t end = _s.find("-->", _pos + 4);
-                    if (end == std::string::npos) return fail("unterminated comment");
-                    _pos = end + 3;
-                    continue;
-                }
-                return expectClose(name);
-            }
-            if (c == '&') {
-                if (!readEntity(text)) return false;
-                continue;
-            }
-            text.push_back(c);
-            ++_pos;
+        if (_stack.empty()) {
+            _result = std::move(value);
+            return;
+        }
+        Frame& parent = _stack.back();
+        if (parent.kind == Kind::Dict) {
+            parent.value.dict()[parent.key] = std::move(value);
+            parent.hasKey = false;
+        } else if (parent.kind == Kind::Array) {
+            parent.value.array().push_back(std::move(value));
+        } else {
+            parent.value = std::move(value);
+            parent.hasValue = true;
         }
     }
 
-    bool readEntity(std::string& text)
+    // The value of an element that just closed; false (with the error) when its text is no such value.
+    bool finish(Frame& frame, PlistValue& out)
     {
-        const size_t semi = _s.find(';', _pos);
-        if (semi == std::string::npos || semi - _pos > 10) return fail("bad character reference");
-        const std::string entity = _s.substr(_pos + 1, semi - _pos - 1);
-        _pos = semi + 1;
-        if (entity == "lt")
-            text.push_back('<');
-        else if (entity == "gt")
-            text.push_back('>');
-        else if (entity == "amp")
-            text.push_back('&');
-        else if (entity == "quot")
-            text.push_back('"');
-        else if (entity == "apos")
-            text.push_back('\'');
-        else if (entity.size() > 1 && entity[0] == '#') {
-            const bool hex = entity[1] == 'x' || entity[1] == 'X';
+        const auto failAtStart = [&](const std::string& what) { return failAtLine(frame.line, what); };
+        switch (frame.kind) {
+        case Kind::Plist:
+            out = frame.hasValue ? std::move(frame.value) : PlistValue::makeDict();
+            return true;
+        case Kind::Dict:
+            if (frame.hasKey) return fail("missing value for key \"" + frame.key + "\"");
+            out = std::move(frame.value);
+            return true;
+        case Kind::Array:
+            out = std::move(frame.value);
+            return true;
+        case Kind::Key:
+            return true;
+        case Kind::String:
+            out = PlistValue::makeString(std::move(frame.text));
+            return true;
+        case Kind::Date:
+            out = PlistValue::makeDate(trimmed(frame.text));
+            return true;
+        case Kind::True:
+        case Kind::False:
+            if (!trimmed(frame.text).empty()) return fail("expected </" + frame.name + ">");
+            out = PlistValue::makeBool(frame.kind == Kind::True);
+            return true;
+        case Kind::Integer: {
+            const std::string t = trimmed(frame.text);
             char* end = nullptr;
-            const char* digits = entity.c_str() + (hex ? 2 : 1);
-            const unsigned long code = std::strtoul(digits, &end, hex ? 16 : 10);
-            if (end == digits || *end != '\0' || code > 0x10FFFF)
-                return fail("bad character reference &" + entity + ";");
-            appendUtf8(text, static_cast<uint32_t>(code));
-        } else {
-            return fail("unknown entity &" + entity + ";");
+            errno = 0;
+            const long long v = std::strtoll(t.c_str(), &end, 10);
+            if (t.empty() || *end != '\0' || errno == ERANGE)
+                return failAtStart("bad <integer> \"" + t + "\"");
+            out = PlistValue::makeInteger(v);
+            return true;
         }
-        return true;
-    }
-
-    static void appendUtf8(std::string& out, uint32_t code)
-    {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        case Kind::Real: {
+            const std::string t = trimmed(frame.text);
+            char* end = nullptr;
+            const double v = std::strtod(t.c_str(), &end);
+            // "nan", "inf" and numbers past a double's range are no real number to any reader.
+            if (t.empty() || *end != '\0' || !std::isfinite(v))
+                return failAtStart("bad <real> \"" + t + "\"");
+            out = PlistValue::makeReal(v);
+            return true;
         }
+        case Kind::Data: {
+            std::vector<uint8_t> bytes;
+            if (!PlistParser::decodeBase64(frame.text, bytes)) return failAtStart("bad base64 in <data>");
+            out = PlistValue::makeData(std::move(bytes));
+            return true;
+        }
+        }
+        return false;
     }
 
     static std::string trimmed(const std::string& s)
@@ -431,124 +549,13 @@ private:
         return s.substr(b, e - b);
     }
 
-    bool parseValue(PlistValue& out)
-    {
-        if (++_depth > 256) return fail("nesting too deep");
-        const bool ok = parseValueInner(out);
-        --_depth;
-        return ok;
-    }
-
-    bool parseValueInner(PlistValue& out)
-    {
-        const size_t tagStart = _pos;
-        std::string name;
-        bool selfClosing = false;
-        if (!readTag(name, selfClosing)) return false;
-        if (name == "dict") return selfClosing ? (out = PlistValue::makeDict(), true) : parseDict(out);
-        if (name == "array") return selfClosing ? (out = PlistValue::makeArray(), true) : parseArray(out);
-        if (name == "true" || name == "false") {
-            if (!selfClosing) {
-                skipSpace();
-                if (!expectClose(name)) return false;
-            }
-            out = PlistValue::makeBool(name == "true");
-            return true;
-        }
-        std::string text;
-        if (!selfClosing && !readText(name, text)) return false;
-        if (name == "string") {
-            out = PlistValue::makeString(std::move(text));
-        } else if (name == "date") {
-            out = PlistValue::makeDate(trimmed(text));
-        } else if (name == "integer") {
-            const std::string t = trimmed(text);
-            char* end = nullptr;
-            errno = 0;
-            const long long v = std::strtoll(t.c_str(), &end, 10);
-            if (t.empty() || *end != '\0' || errno == ERANGE) {
-                _pos = tagStart;
-                return fail("bad <integer> \"" + t + "\"");
-            }
-            out = PlistValue::makeInteger(v);
-        } else if (name == "real") {
-            const std::string t = trimmed(text);
-            char* end = nullptr;
-            const double v = std::strtod(t.c_str(), &end);
-            // "nan", "inf" and numbers past a double's range are no real number to any reader.
-            if (t.empty() || *end != '\0' || !std::isfinite(v)) {
-                _pos = tagStart;
-                return fail("bad <real> \"" + t + "\"");
-            }
-            out = PlistValue::makeReal(v);
-        } else if (name == "data") {
-            std::vector<uint8_t> bytes;
-            if (!PlistParser::decodeBase64(text, bytes)) {
-                _pos = tagStart;
-                return fail("bad base64 in <data>");
-            }
-            out = PlistValue::makeData(std::move(bytes));
-        } else {
-            _pos = tagStart;
-            return fail("unknown element <" + name + ">");
-        }
-        return true;
-    }
-
-    bool parseDict(PlistValue& out)
-    {
-        PlistValue result = PlistValue::makeDict();
-        PlistValue::Dict& dict = result.dict();
-        for (;;) {
-            skipMisc();
-            if (atEnd()) return fail("unterminated <dict>");
-            if (startsWith("</")) {
-                if (!expectClose("dict")) return false;
-                break;
-            }
-            std::string name;
-            bool selfClosing = false;
-            const size_t keyStart = _pos;
-            if (!readTag(name, selfClosing)) return false;
-            if (name != "key") {
-                _pos = keyStart;
-                return fail("expected <key> in <dict>, found <" + name + ">");
-            }
-            std::string key;
-            if (!selfClosing && !readText("key", key)) return false;
-            skipMisc();
-            if (atEnd() || startsWith("</")) return fail("missing value for key \"" + key + "\"");
-            PlistValue value;
-            if (!parseValue(value)) return false;
-            dict[key] = std::move(value);
-        }
-        out = std::move(result);
-        return true;
-    }
-
-    bool parseArray(PlistValue& out)
-    {
-        PlistValue result = PlistValue::makeArray();
-        PlistValue::Array& array = result.array();
-        for (;;) {
-            skipMisc();
-            if (atEnd()) return fail("unterminated <array>");
-            if (startsWith("</")) {
-                if (!expectClose("array")) return false;
-                break;
-            }
-            PlistValue value;
-            if (!parseValue(value)) return false;
-            array.push_back(std::move(value));
-        }
-        out = std::move(result);
-        return true;
-    }
-
     const std::string& _s;
-    size_t _pos = 0;
-    int _depth = 0;
+    XML_Parser _parser = nullptr;
+    std::vector<Frame> _stack;
+    PlistValue _result;
+    bool _wrapped = false;
     std::string _error;
+    std::exception_ptr _caught;
 };
 
 int base64Digit(char c)

@@ -72,9 +72,9 @@ private:
 };
 
 // Parses the XML property-list format: <plist> around one value of <dict> (<key> then value),
-// <array>, <string>, <integer>, <real>, <true/>, <false/>, <data> (base64) and <date>. The XML prologue,
-// DOCTYPE, comments, CDATA and the five named entities plus numeric character references are
-// understood; nothing else of XML is.
+// <array>, <string>, <integer>, <real>, <true/>, <false/>, <data> (base64) and <date>. The XML itself
+// is read by expat: it must be well-formed and UTF-8; the DTD is not fetched and a document that
+// declares entities of its own is refused.
 class PlistParser {
 public:
     // On failure `error` says what was wrong and on which line, and `out` is left as None.

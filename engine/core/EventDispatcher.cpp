@@ -4,12 +4,9 @@
 
 #include "base/Log.h"
 #include "core/Device.h"
-#include "core/Director.h"
 #include "core/EventListenerAcceleration.h"
 #include "core/EventListenerKeyboard.h"
 #include "core/EventListenerTouchOneByOne.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -124,31 +121,6 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     setPausedForTarget(target, false, recursive);
 }
 
-void EventDispatcher::setPausedForTarget(Node* target, bool paused, bool recursive)
-{
-    if (!target) return;
-    auto it = _nodeListeners.find(target);
-    if (it != _nodeListeners.end()) {
-        for (EventListener* listener : it->second) listener->_paused = paused;
-    }
-    if (recursive) {
-        for (Node* child : target->getChildren()) setPausedForTarget(child, paused, true);
-    }
-}
-
-void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive)
-{
-    if (!target) return;
-    auto it = _nodeListeners.find(target);
-    if (it != _nodeListeners.end()) {
-        const std::vector<EventListener*> doomed = it->second;
-        for (EventListener* listener : doomed) detach(listener);
-    }
-    if (recursive) {
-        for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
-    }
-}
-
 bool EventDispatcher::hasEventListenersForTarget(const Node* target) const
 {
     return _nodeListeners.find(target) != _nodeListeners.end();
@@ -169,34 +141,7 @@ void EventDispatcher::setEnabled(bool enabled)
     _enabled = enabled;
 }
 
-// ---- ordering ----
-
-bool EventDispatcher::isActive(const EventListener* listener) const
-{
-    if (!listener->_registered || !listener->_enabled || listener->_paused) return false;
-    return listener->_node == nullptr || listener->_node->isRunning();
-}
-
-void EventDispatcher::collectSceneGraph(Node* node, EventListener::Type type,
-                                        std::vector<EventListener*>& out)
-{
-    // The same walk as drawing: children below zero, the node, the other children. The caller
-    // reverses the result so the front-most node comes first.
-    node->sortAllChildren();
-    const std::vector<Node*>& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collectSceneGraph(children[i], type, out);
-    auto it = _nodeListeners.find(node);
-    if (it != _nodeListeners.end()) {
-        // Reversed here so that, after the final reversal, a node's listeners keep their order of
-        // registration.
-        for (auto l = it->second.rbegin(); l != it->second.rend(); ++l) {
-            if ((*l)->_type == type) out.push_back(*l);
-        }
-    }
-    for (; i < children.size(); ++i) collectSceneGraph(children[i], type, out);
-}
+// ---- ordering (the scene-graph part is in stage/SceneGraphDispatch.cpp) ----
 
 std::vector<EventListener*> EventDispatcher::collect(EventListener::Type type)
 {
@@ -219,13 +164,7 @@ std::vector<EventListener*> EventDispatcher::collect(EventListener::Type type)
     std::stable_sort(above.begin(), above.end(), byPriority);
 
     std::vector<EventListener*> ordered = std::move(below);
-    if (anySceneGraph) {
-        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            std::vector<EventListener*> graph;
-            collectSceneGraph(scene, type, graph);
-            ordered.insert(ordered.end(), graph.rbegin(), graph.rend());
-        }
-    }
+    if (anySceneGraph) appendSceneGraph(type, ordered);
     ordered.insert(ordered.end(), above.begin(), above.end());
     for (EventListener* listener : ordered) listener->retain();
     return ordered;
@@ -326,7 +265,7 @@ void EventDispatcher::dispatchClaimedTouch(Touch* touch, EventTouch::EventCode c
     } else if (!ordered.empty()) {
         // As in the ordered walk, only the running scene's nodes hear anything.
         Node* node = ordered.front()->_node;
-        if (node && node->getScene() != Director::getInstance()->getRunningScene()) ordered.clear();
+        if (node && !inRunningScene(node)) ordered.clear();
         for (EventListener* listener : ordered) listener->retain();
     }
     auto* event = new EventTouch(code, {touch});

@@ -67,10 +67,16 @@ public:
     static void forgetNode(Node* node);
 
 private:
+    // The members that walk the scene graph (isActive, collectSceneGraph, appendSceneGraph,
+    // inRunningScene, setPausedForTarget, removeEventListenersForTarget) are defined in
+    // stage/SceneGraphDispatch.cpp, above the scene graph.
     bool isActive(const EventListener* listener) const;
     // The listeners of `type` in delivery order, each retained (release with releaseAll).
     std::vector<EventListener*> collect(EventListener::Type type);
     void collectSceneGraph(Node* node, EventListener::Type type, std::vector<EventListener*>& out);
+    // Appends the running scene's listeners of `type`, front-most first.
+    void appendSceneGraph(EventListener::Type type, std::vector<EventListener*>& ordered);
+    static bool inRunningScene(Node* node);
     static void releaseAll(std::vector<EventListener*>& listeners);
     void detach(EventListener* listener);
     void setPausedForTarget(Node* target, bool paused, bool recursive);

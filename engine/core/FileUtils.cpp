@@ -222,6 +222,22 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     return out;
 }
 
+std::optional<std::string> FileUtils::readString(const std::string& filename) const
+{
+    const std::string path = fullPathForFilename(filename);
+    std::string out;
+    if (path.empty() || !readWhole(filename, path, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readData(const std::string& filename) const
+{
+    const std::string path = fullPathForFilename(filename);
+    std::vector<uint8_t> out;
+    if (path.empty() || !readWhole(filename, path, out)) return std::nullopt;
+    return out;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const
 {
     return writeWhole(data.data(), data.size(), fullPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     static bool readFile(const std::string& fullPath, std::vector<uint8_t>& out,
                          std::string* error = nullptr);
     static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr);
+    // The whole file, or nothing when it is found nowhere (not logged: the caller names what it
+    // missed) or cannot be read (logged). An empty file is an empty text, not nothing.
+    std::optional<std::string> readString(const std::string& filename) const;
+    std::optional<std::vector<uint8_t>> readData(const std::string& filename) const;
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     // Creates every missing level of `path`.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
 
 #ifdef DOCTOR_HAVE_JNI
 #include <jni.h>
@@ -230,69 +231,11 @@ jmethodID findStaticMethod(JNIEnv* env, const std::string& classPath, const std:
     return s_cache.methods.emplace(key, method).first->second;
 }
 
-void appendUtf16(std::u16string& out, char32_t c)
-{
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(c));
-    }
-}
-
-// Standard UTF-8 to UTF-16 (JNI's own "UTF" functions speak a modified UTF-8 that mangles characters
-// outside the basic plane); malformed bytes become U+FFFD.
-std::u16string utf8ToUtf16(const std::string& text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t extra = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            c = lead & 0x1F;
-            min = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            c = lead & 0x0F;
-            min = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            c = lead & 0x07;
-            min = 0x10000;
-        } else {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        size_t k = 1;
-        for (; k <= extra && i + k < n; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) break;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (k <= extra || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(u'\uFFFD');
-            i += k; // resume at the byte that broke the sequence
-            continue;
-        }
-        appendUtf16(out, c);
-        i += extra + 1;
-    }
-    return out;
-}
-
 jstring newJavaString(JNIEnv* env, const std::string& text)
 {
-    const std::u16string wide = utf8ToUtf16(text);
+    // Standard UTF-8 to UTF-16: JNI's own "UTF" functions speak a modified UTF-8 that mangles characters
+    // outside the basic plane.
+    const std::u16string wide = utf8::toUtf16(text);
     jstring s = env->NewString(reinterpret_cast<const jchar*>(wide.data()), static_cast<jsize>(wide.size()));
     if (clearException(env)) return nullptr;
     return s;

@@ -420,11 +420,12 @@ private:
 
 Widget* LayoutReader::createWidgetFromFile(const std::string& filename)
 {
-    if (!FileUtils::getInstance()->isFileExist(filename)) {
+    const std::optional<std::string> text = FileUtils::getInstance()->readString(filename);
+    if (!text) {
         Log::write(LogLevel::Error, "LayoutReader: %s: file not found", filename.c_str());
         return nullptr;
     }
-    return createWidgetFromString(FileUtils::getInstance()->getStringFromFile(filename), filename);
+    return createWidgetFromString(*text, filename);
 }
 
 Widget* LayoutReader::createWidgetFromString(const std::string& json, const std::string& sourceName)

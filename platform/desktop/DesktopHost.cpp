@@ -66,8 +66,8 @@ engine::Rect middleOfScreen()
 bool copyFile(const std::string& from, const std::string& to)
 {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(from)) return false;
-    return files->writeDataToFile(files->getDataFromFile(from), to);
+    const std::optional<std::vector<uint8_t>> data = files->readData(from);
+    return data && files->writeDataToFile(*data, to);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "DesktopOptions.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -63,52 +65,97 @@ const char* DesktopOptions::usage()
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = arg + " needs a value";
+    enum Code : int {
+        kFrame = 1,
+        kAssets,
+        kWritable,
+        kScript,
+        kShots,
+        kHeadless,
+        kAutoplay,
+        kNodes,
+        kStats,
+        kSeed,
+        kLoops,
+        kNoVideo,
+        kNoNativeAd,
+        kHelp = 'h'
+    };
+    static const option kOptions[] = {{"frame", required_argument, nullptr, kFrame},
+                                      {"assets", required_argument, nullptr, kAssets},
+                                      {"writable", required_argument, nullptr, kWritable},
+                                      {"script", required_argument, nullptr, kScript},
+                                      {"shots", required_argument, nullptr, kShots},
+                                      {"headless", no_argument, nullptr, kHeadless},
+                                      {"autoplay", no_argument, nullptr, kAutoplay},
+                                      {"nodes", no_argument, nullptr, kNodes},
+                                      {"stats", no_argument, nullptr, kStats},
+                                      {"seed", required_argument, nullptr, kSeed},
+                                      {"loops", required_argument, nullptr, kLoops},
+                                      {"no-video", no_argument, nullptr, kNoVideo},
+                                      {"no-native-ad", no_argument, nullptr, kNoNativeAd},
+                                      {"help", no_argument, nullptr, kHelp},
+                                      {nullptr, 0, nullptr, 0}};
+    // getopt_long wants a writable argv with the program's name first.
+    std::vector<std::string> words{"doctor"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
+    optind = 0; // starts getopt afresh: the tests parse many command lines in one process
+    opterr = 0; // the reasons below name the option as it was written
+    for (int code; (code = getopt_long(argc, argv.data(), ":h", kOptions, nullptr)) != -1;) {
+        const std::string option = argv[optind - 1];
+        const std::string value = optarg ? optarg : "";
+        if (optarg && value.empty()) {
+            error = option + " needs a value";
+            return false;
+        }
+        switch (code) {
+        case kFrame:
+            if (!parseFrame(value, out.frameWidth, out.frameHeight)) {
+                error = "--frame wants WIDTHxHEIGHT in pixels, got \"" + value + "\"";
                 return false;
             }
-            into = args[++i];
-            return true;
-        };
-        if (arg == "--frame") {
-            std::string frame;
-            if (!value(frame)) return false;
-            if (!parseFrame(frame, out.frameWidth, out.frameHeight)) {
-                error = "--frame wants WIDTHxHEIGHT in pixels, got \"" + frame + "\"";
-                return false;
-            }
-        } else if (arg == "--assets") {
-            if (!value(out.assetsDir)) return false;
-        } else if (arg == "--writable") {
-            if (!value(out.writableDir)) return false;
-        } else if (arg == "--script") {
+            break;
+        case kAssets:
+            out.assetsDir = value;
+            break;
+        case kWritable:
+            out.writableDir = value;
+            break;
+        case kScript:
             // --script and --autoplay are one choice of what to play; the later one counts, so a
             // script given after a default play-through replaces it.
-            if (!value(out.scriptFile)) return false;
+            out.scriptFile = value;
             out.autoplay = false;
-        } else if (arg == "--shots") {
-            if (!value(out.shotsDir)) return false;
-        } else if (arg == "--headless") {
+            break;
+        case kShots:
+            out.shotsDir = value;
+            break;
+        case kHeadless:
             out.headless = true;
-        } else if (arg == "--autoplay") {
+            break;
+        case kAutoplay:
             out.autoplay = true;
             out.scriptFile.clear();
-        } else if (arg == "--nodes") {
+            break;
+        case kNodes:
             out.nodes = true;
-        } else if (arg == "--stats") {
+            break;
+        case kStats:
             out.stats = true;
-        } else if (arg == "--seed" || arg == "--loops") {
-            std::string text;
-            if (!value(text)) return false;
+            break;
+        case kSeed:
+        case kLoops: {
             unsigned long long number = 0;
-            const bool seed = arg == "--seed";
-            if (!parseWhole(text, seed ? 0 : 1, seed ? 0xffffffffull : kMostLoops, number)) {
-                error = seed ? "--seed wants a whole number from 0 to 4294967295, got \"" + text + "\""
+            const bool seed = code == kSeed;
+            if (!parseWhole(value, seed ? 0 : 1, seed ? 0xffffffffull : kMostLoops, number)) {
+                error = seed ? "--seed wants a whole number from 0 to 4294967295, got \"" + value + "\""
                              : "--loops wants a count from 1 to " + std::to_string(kMostLoops) + ", got \"" +
-                                   text + "\"";
+                                   value + "\"";
                 return false;
             }
             if (seed) {
@@ -117,16 +164,28 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             } else {
                 out.loops = static_cast<int>(number);
             }
-        } else if (arg == "--no-video") {
+            break;
+        }
+        case kNoVideo:
             out.noVideo = true;
-        } else if (arg == "--no-native-ad") {
+            break;
+        case kNoNativeAd:
             out.noNativeAd = true;
-        } else if (arg == "--help" || arg == "-h") {
+            break;
+        case kHelp:
             out.help = true;
-        } else {
-            error = "unknown option \"" + arg + "\"";
+            break;
+        case ':':
+            error = option + " needs a value";
+            return false;
+        default:
+            error = "unknown option \"" + option + "\"";
             return false;
         }
+    }
+    if (optind < argc) {
+        error = "unknown option \"" + std::string(argv[optind]) + "\"";
+        return false;
     }
     // A window plays until it is closed; there is no end to loop from.
     if (out.loops > 1 && !out.headless) {

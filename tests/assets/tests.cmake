@@ -20,6 +20,27 @@ if(TARGET assetgen)
                    -P ${CMAKE_CURRENT_LIST_DIR}/GenerateTwice.cmake)
 endif()
 
+# Bad command lines: a clear reason and exit status 2, before any work is done.
+# name | tool | arguments, comma-separated | expected reason
+set(bad_command_lines
+  "assetgen_threads_not_a_number|assetgen|--out,unused,--threads,abc|--threads wants a whole number from 1 to 64, got \"abc\""
+  "assetgen_threads_zero|assetgen|--out,unused,--threads,0|--threads wants a whole number from 1 to 64, got \"0\""
+  "assetgen_threads_with_a_tail|assetgen|--threads,4x,--out,unused|--threads wants a whole number from 1 to 64, got \"4x\""
+  "assetgen_value_missing|assetgen|--out|--out needs a value"
+  "assetgen_unknown_option|assetgen|--out,unused,--fast|unknown option \"--fast\""
+  "assetgen_stray_argument|assetgen|--out,unused,extra|unexpected argument \"extra\""
+  "assetcheck_two_packs|assetcheck|one,two|unexpected argument \"two\""
+  "assetcheck_value_missing|assetcheck|--file|--file needs a value"
+  "assetcheck_nothing_to_check|assetcheck|--manifest,m.json|a PACK or --file FILE is needed")
+foreach(entry ${bad_command_lines})
+  split_row("${entry}" name tool args expect)
+  if(TARGET ${tool})
+    add_test(NAME assets.usage_${name}
+             COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:${tool}> -DARGS=${args} -DEXPECT=${expect}
+                     -P ${CMAKE_CURRENT_LIST_DIR}/ExpectUsageError.cmake)
+  endif()
+endforeach()
+
 if(TARGET assetcheck)
   set(ASSET_MANIFEST_FILE ${CMAKE_SOURCE_DIR}/tools/manifest/manifest.json)
   add_test(NAME assets.generated_pack_passes

@@ -128,6 +128,8 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--headless", "--loops", "0"}, "--loops wants a count from 1 to 1000, got \"0\""},
         {{"--headless", "--loops", "1001"}, "--loops wants a count from 1 to 1000, got \"1001\""},
         {{"--loops", "2", "--autoplay"}, "--loops needs --headless"},
+        {{"--headless", "stray"}, "unknown option \"stray\""},
+        {{"--assets="}, "--assets= needs a value"},
     };
     for (const Case& c : cases) {
         DesktopOptions options;

@@ -7,7 +7,9 @@
 
 #include "App/KeshJni.h"
 #include "JvmEnvironment.h"
+#include "base/Utf8.h"
 #include "core/NotificationCenter.h"
+#include "engine/base/Utf8Cases.h"
 #include "platform/JniHelper.h"
 #include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
@@ -141,6 +143,17 @@ TEST_F(HostBridgeJniTest, StringsCrossInUtf8BothWays)
     EXPECT_EQ(jni()->getCaptureImgPath(), "");
     JniHelper::callStaticVoidMethod(KeshJni::HOST_CLASS, "clearCapturePath", "()V");
     EXPECT_EQ(jni()->getCaptureImgPath(), "");
+}
+
+TEST_F(HostBridgeJniTest, BrokenUtf8ReachesTheHostAsTheEnginesReplacementCharacters)
+{
+    for (const testcases::Utf8Case& c : testcases::kUtf8Cases) {
+        std::string expected;
+        for (char32_t ch : c.characters) engine::utf8::append(expected, ch);
+        JniHelper::callStaticVoidMethod(KeshJni::HOST_CLASS, "setCapturePath", "(Ljava/lang/String;)V",
+                                        {c.bytes});
+        EXPECT_EQ(jni()->getCaptureImgPath(), expected) << c.name;
+    }
 }
 
 TEST_F(HostBridgeJniTest, AThreadOfTheGamesOwnIsAttachedAndCallsTheHost)

@@ -7,37 +7,57 @@
 
 #include "base/Log.h"
 
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace {
+
+constexpr const char* kUsage = "usage: assetcheck PACK [--manifest FILE] | assetcheck --file FILE\n";
+
+int usageError(const std::string& reason)
+{
+    std::fprintf(stderr, "assetcheck: %s\n%s", reason.c_str(), kUsage);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::string pack;
     std::string file;
     std::string manifestPath = "tools/manifest/manifest.json";
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--file") && i + 1 < argc)
-            file = argv[++i];
-        else if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc)
-            manifestPath = argv[++i];
-        else if (argv[i][0] != '-' && pack.empty())
-            pack = argv[i];
-        else {
-            std::fprintf(stderr, "usage: assetcheck PACK [--manifest FILE] | assetcheck --file FILE\n");
-            return 2;
+    static const option kOptions[] = {{"file", required_argument, nullptr, 'f'},
+                                      {"manifest", required_argument, nullptr, 'm'},
+                                      {nullptr, 0, nullptr, 0}};
+    opterr = 0; // the reasons below name the option as it was written
+    for (int code; (code = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
+        switch (code) {
+        case 'f':
+            file = optarg;
+            break;
+        case 'm':
+            manifestPath = optarg;
+            break;
+        case ':':
+            return usageError(std::string(argv[optind - 1]) + " needs a value");
+        default:
+            return usageError("unknown option \"" + std::string(argv[optind - 1]) + "\"");
         }
     }
+    // The pack is the one argument that is not an option (it may come before or after them).
+    if (optind < argc) pack = argv[optind++];
+    if (optind < argc) return usageError("unexpected argument \"" + std::string(argv[optind]) + "\"");
     if (!file.empty()) {
         std::string line;
         bool ok = FileInspector::inspect(file, line);
         std::printf("%s\n", line.c_str());
         return ok ? 0 : 1;
     }
-    if (pack.empty()) {
-        std::fprintf(stderr, "usage: assetcheck PACK [--manifest FILE] | assetcheck --file FILE\n");
-        return 2;
-    }
+    if (pack.empty()) return usageError("a PACK or --file FILE is needed");
     AssetManifest manifest;
     std::string error;
     if (!manifest.load(manifestPath, error)) {

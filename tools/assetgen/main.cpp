@@ -9,8 +9,12 @@
 #include "PictureBook.h"
 #include "SoundBook.h"
 
+#include <getopt.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -42,6 +46,27 @@ void checkAgainstManifest(PackWriter& pack, const AssetManifest& manifest, const
         if (!pack.has(sheet))
             pack.fail("the manifest lists the sheet " + sheet + ", which was not generated");
 }
+
+// The thread count: a whole number from 1 to kMaxThreads, nothing else.
+constexpr long kMaxThreads = 64;
+
+bool parseThreads(const char* text, unsigned& threads)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || n < 1 || n > kMaxThreads) return false;
+    threads = static_cast<unsigned>(n);
+    return true;
+}
+
+int usageError(const std::string& reason)
+{
+    std::fprintf(stderr, "assetgen: %s\nusage: assetgen --out DIR [--manifest FILE] [--threads N]\n",
+                 reason.c_str());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,18 +74,31 @@ int main(int argc, char** argv)
     std::string out;
     std::string manifestPath = "tools/manifest/manifest.json";
     unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
-            out = argv[++i];
-        else if (!std::strcmp(argv[i], "--manifest") && i + 1 < argc)
-            manifestPath = argv[++i];
-        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
-            threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
-        else {
-            std::fprintf(stderr, "usage: assetgen --out DIR [--manifest FILE] [--threads N]\n");
-            return 2;
+    static const option kOptions[] = {{"out", required_argument, nullptr, 'o'},
+                                      {"manifest", required_argument, nullptr, 'm'},
+                                      {"threads", required_argument, nullptr, 't'},
+                                      {nullptr, 0, nullptr, 0}};
+    opterr = 0; // the reasons below name the option as it was written
+    for (int code; (code = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1;) {
+        switch (code) {
+        case 'o':
+            out = optarg;
+            break;
+        case 'm':
+            manifestPath = optarg;
+            break;
+        case 't':
+            if (!parseThreads(optarg, threads))
+                return usageError("--threads wants a whole number from 1 to " + std::to_string(kMaxThreads) +
+                                  ", got \"" + optarg + "\"");
+            break;
+        case ':':
+            return usageError(std::string(argv[optind - 1]) + " needs a value");
+        default:
+            return usageError("unknown option \"" + std::string(argv[optind - 1]) + "\"");
         }
     }
+    if (optind < argc) return usageError("unexpected argument \"" + std::string(argv[optind]) + "\"");
     if (out.empty()) {
         std::fprintf(stderr, "assetgen: --out DIR is required\n");
         return 2;

@@ -24,7 +24,7 @@ TEST(PlistParser, ReadsEveryValueKindOfADocument)
 <plist version="1.0">
 <!-- a comment between elements -->
 <dict>
-    <key>name</key><string>a &lt;b&gt; &amp; &#233;&#x263A;</string>
+    <key>name</key><string>a &lt;b&gt; &amp; &#233;&#x263A; &quot;q&quot; &apos;s&apos;</string>
     <key>count</key><integer>-42</integer>
     <key>ratio</key><real>2.5e-1</real>
     <key>yes</key><true/>
@@ -39,7 +39,7 @@ TEST(PlistParser, ReadsEveryValueKindOfADocument)
 </dict>
 </plist>)");
     ASSERT_TRUE(root.isDict());
-    EXPECT_EQ(root["name"].asString(), "a <b> & \xC3\xA9\xE2\x98\xBA");
+    EXPECT_EQ(root["name"].asString(), "a <b> & \xC3\xA9\xE2\x98\xBA \"q\" 's'");
     EXPECT_EQ(root["count"].asInt(), -42);
     EXPECT_DOUBLE_EQ(root["ratio"].asDouble(), 0.25);
     EXPECT_TRUE(root["yes"].asBool());
@@ -107,6 +107,12 @@ TEST(PlistParser, RejectsMalformedDocumentsWithTheLine)
         {"<plist><dict><key>a</key><string>open", "unterminated <string>"},
         {"<plist><array><integer>1</integer>", "unterminated <array>"},
         {"<plist><string>&bogus;</string></plist>", "unknown entity"},
+        {"<!DOCTYPE plist SYSTEM \"PropertyList-1.0.dtd\">\n<plist><string>&bogus;</string></plist>",
+         "line 2: unknown entity &bogus;"},
+        {"<!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>", "entity declarations"},
+        {"<plist><string><![CDATA[open</string></plist>", "unterminated CDATA"},
+        {"<plist><string>&#xD800;</string></plist>", "bad character reference &#xD800;"},
+        {"<plist><string>&#x110000;</string></plist>", "bad character reference &#x110000;"},
         {"<plist><widget/></plist>", "unknown element <widget>"},
         {"<plist><string>a</string></plist> trailing", "unexpected content"},
         {"<plist><string>a</wrong></plist>", "expected </string>"},

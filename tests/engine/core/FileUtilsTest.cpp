@@ -1,5 +1,8 @@
 #include <climits>
+#include <optional>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,33 @@ TEST_F(FileUtilsTest, MissingFilesReadAsEmptyAndLogTheirName)
     EXPECT_TRUE(files->getDataFromFile("Sound/absent.ogg").empty());
     EXPECT_TRUE(log.containsError({"Config/absent.json"}));
     EXPECT_TRUE(log.containsError({"Sound/absent.ogg"}));
+}
+
+TEST_F(FileUtilsTest, AReadGivesTheContentsOrNothingAndTellsAnEmptyFileFromAMissingOne)
+{
+    testsupport::writeFile(dir.file("first/empty.txt"), "");
+    files->createDirectory(dir.file("first/folder.txt"));
+    struct Case {
+        const char* name;
+        std::optional<std::string> contents;
+    };
+    const Case cases[] = {
+        {"Config/only-second.json", std::string("only second")},
+        {"empty.txt", std::string()},
+        {"Config/absent.json", std::nullopt},
+        {"folder.txt", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(files->readString(c.name), c.contents) << c.name;
+        const std::optional<std::vector<uint8_t>> data = files->readData(c.name);
+        EXPECT_EQ(data.has_value(), c.contents.has_value()) << c.name;
+        if (data && c.contents) {
+            EXPECT_EQ(std::string(data->begin(), data->end()), *c.contents) << c.name;
+        }
+        // The caller names what it missed.
+        EXPECT_TRUE(log.errors().empty()) << c.name;
+    }
 }
 
 TEST_F(FileUtilsTest, ReadsBinaryDataExactly)

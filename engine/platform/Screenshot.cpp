@@ -1,4 +1,4 @@
-#include "render/Screenshot.h"
+#include "platform/Screenshot.h"
 
 #include <vector>
 
