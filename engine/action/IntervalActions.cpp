@@ -508,7 +508,7 @@ void Sequence::update(float t)
     const float now = t >= 1.f ? _duration : t * _duration;
     // Most frames only carry the running part along; that case alone stays short.
     if (_nextStarted) {
-        const Part& part = _parts[_next];
+        const Part& part = _running;
         if (!partEnds(part, t, now)) {
             part.action->update(clamp01((now - part.start) * part.inverseLength));
             return;
@@ -524,6 +524,7 @@ void Sequence::runParts(float t, float now)
         const Part& part = _parts[_next];
         if (!_nextStarted) {
             part.action->startWithTarget(target);
+            _running = part;
             _nextStarted = true;
         }
         if (!partEnds(part, t, now)) {

@@ -261,6 +261,9 @@ protected:
     // Starts, runs and ends parts from the current one on, until one goes on past `now`.
     void runParts(float t, float now);
     std::vector<Part> _parts;
+    // A copy of the part at _next while it runs: the common frame reads nothing outside this object
+    // but the part itself.
+    Part _running{};
     size_t _next = 0;
     bool _nextStarted = false;
 };
