@@ -1,4 +1,5 @@
-// One frame of timers and actions for many nodes, next to the plain loop that does the same
+// One frame of timers and actions for many nodes (plain moves, and the scale, fade, eased and
+// callback sequences the screens run, alone and mixed), next to the plain loop that does the moves'
 // arithmetic on bare structs (the floor), with the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "action/EaseActions.h"
+#include "action/InstantActions.h"
 #include "action/IntervalActions.h"
 #include "core/Director.h"
 #include "core/Scheduler.h"
@@ -86,9 +89,35 @@ using namespace engine;
 static int kNodes = 10000;
 constexpr float kFrame = 1.f / 60.f;
 
-// kNodes nodes on a running scene, each running RepeatForever(Sequence(MoveBy, MoveBy)), created
-// one after the other as a game would (so nodes and their actions lie mixed in memory).
-std::vector<Node*> startMovingNodes()
+// The shapes the game runs, each repeated forever on every node.
+enum class Shape { Move, Scale, Fade, Eased, Callbacks };
+
+long long g_calls = 0;
+
+ActionInterval* sequenceOf(Shape shape)
+{
+    switch (shape) {
+    case Shape::Move:
+        break;
+    case Shape::Scale: // the press and pop-in pulses
+        return Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1.f));
+    case Shape::Fade:
+        return Sequence::create(FadeTo::create(0.5f, 80), FadeTo::create(0.5f, 255));
+    case Shape::Eased: // the slide-ins
+        return Sequence::create(EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(10.f, 0.f))),
+                                EaseBackIn::create(MoveBy::create(0.5f, Vec2(-10.f, 0.f))));
+    case Shape::Callbacks: // wait, call, move, call
+        return Sequence::create(DelayTime::create(0.3f), CallFunc::create([] { ++g_calls; }),
+                                MoveBy::create(0.3f, Vec2(10.f, 0.f)), MoveBy::create(0.4f, Vec2(-10.f, 0.f)),
+                                CallFunc::create([] { ++g_calls; }));
+    }
+    return Sequence::create(MoveBy::create(0.5f, Vec2(10.f, 0.f)), MoveBy::create(0.5f, Vec2(-10.f, 0.f)));
+}
+
+// kNodes nodes on a running scene, each running RepeatForever(sequenceOf(shape)), created one after
+// the other as a game would (so nodes and their actions lie mixed in memory). `odd` more nodes, made
+// after them, run `oddShape` instead.
+std::vector<Node*> startNodes(Shape shape = Shape::Move, int odd = 0, Shape oddShape = Shape::Move)
 {
     Director::destroyInstance();
     Director* director = Director::getInstance();
@@ -97,12 +126,11 @@ std::vector<Node*> startMovingNodes()
     director->stepFrame(0.f);
     Scene* scene = director->getRunningScene();
     std::vector<Node*> nodes;
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < kNodes + odd; ++i) {
         Node* node = Node::create();
         node->setPosition(static_cast<float>(i % 640), static_cast<float>(i / 640));
         scene->addChild(node);
-        node->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(0.5f, Vec2(10.f, 0.f)), MoveBy::create(0.5f, Vec2(-10.f, 0.f)))));
+        node->runAction(RepeatForever::create(sequenceOf(i < kNodes ? shape : oddShape)));
         nodes.push_back(node);
     }
     director->stepFrame(kFrame); // first steps, pool drain
@@ -111,11 +139,10 @@ std::vector<Node*> startMovingNodes()
     return nodes;
 }
 
-void BM_ActionsFrame(benchmark::State& state)
+// Steps whole frames; per_action is the frame's time over the kNodes nodes of the main shape.
+void runFrames(benchmark::State& state)
 {
-    startMovingNodes();
     Scheduler* scheduler = Director::getInstance()->getScheduler();
-
     const long long before = g_allocations.load();
     for (auto _ : state) {
         scheduler->update(kFrame);
@@ -130,7 +157,32 @@ void BM_ActionsFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNodes);
     Director::destroyInstance();
 }
+
+// Plain moves there and back.
+void BM_ActionsFrame(benchmark::State& state)
+{
+    startNodes();
+    runFrames(state);
+}
 BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ShapeFrame(benchmark::State& state, Shape shape)
+{
+    startNodes(shape);
+    runFrames(state);
+}
+BENCHMARK_CAPTURE(BM_ShapeFrame, scale, Shape::Scale)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShapeFrame, fade, Shape::Fade)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShapeFrame, eased, Shape::Eased)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShapeFrame, callbacks, Shape::Callbacks)->Unit(benchmark::kMicrosecond);
+
+// A mixed frame: the moves, and one fading node among them.
+void BM_MovesWithOneFade(benchmark::State& state)
+{
+    startNodes(Shape::Move, 1, Shape::Fade);
+    runFrames(state);
+}
+BENCHMARK(BM_MovesWithOneFade)->Unit(benchmark::kMicrosecond);
 
 // A second reference next to the floor: what bounds any action system that moves these nodes. The
 // same nodes (laid out in memory as above) only have their position read and written once a frame,
@@ -138,7 +190,7 @@ BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
 // does; nothing else is computed.
 void BM_NodePositionWritesOnly(benchmark::State& state)
 {
-    const std::vector<Node*> nodes = startMovingNodes();
+    const std::vector<Node*> nodes = startNodes();
     const size_t count = nodes.size();
     float offset = 0.25f;
     for (auto _ : state) {

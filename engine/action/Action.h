@@ -6,7 +6,6 @@
 
 namespace engine {
 
-class MotionTracks;
 class Node;
 
 // Base of every action. The action manager retains running actions and steps them each frame.
@@ -28,44 +27,23 @@ public:
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setTarget(Node* target)
-    {
-        if (onTrack()) leaveTrack();
-        _target = target;
-    }
+    void setTarget(Node* target) { _target = target; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
 protected:
     Action() = default;
 
-    // While the action manager runs this action as a compiled motion track, the running state lives
-    // in the track and the object's own fields may lag behind. Whatever reads that state first
-    // brings the object up to date; whatever drives the object itself takes it off the track, and
-    // the manager steps the object again from then on.
-    bool onTrack() const { return _tracks != nullptr; }
-    void syncFromTrack() const;
-    void leaveTrack();
-
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
-
-private:
-    friend class MotionTracks;
-    MotionTracks* _tracks = nullptr;
-    unsigned _trackIndex = 0;
 };
 
 // An action with a known duration in seconds (instant actions have 0).
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return _duration; }
-    void setDuration(float duration)
-    {
-        if (onTrack()) leaveTrack();
-        _duration = duration;
-    }
+    void setDuration(float duration) { _duration = duration; }
     // True for actions that take effect at once (they need no time of their own in a sequence).
     virtual bool isInstant() const { return false; }
 

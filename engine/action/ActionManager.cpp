@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "action/Action.h"
-#include "action/MotionTracks.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -19,8 +18,6 @@ struct Slot {
     unsigned addedInPass = 0;
     // The first step of an action has a delta of 0: its clock starts in that frame.
     bool stepped = false;
-    // Whether the action was offered to a motion track (once, after its first step).
-    bool offeredToTrack = false;
 };
 
 // Everything running on one node. The entry retains its node, so a node cannot die while its
@@ -32,12 +29,12 @@ struct Entry {
     bool dirty = false; // has emptied slots to compact
 };
 
+// Entries between two stages of asking the memory for what a frame step reads.
+constexpr size_t kAhead = 4;
+
 } // namespace
 
-// Plain moves and delays in sequence run as motion tracks (see MotionTracks): in a frame where
-// every running action is on a track, one short loop steps them all; otherwise each track is
-// stepped in its slot, so the order of actions stays the order they were added.
-struct ActionManager::Impl final : MotionTracks {
+struct ActionManager::Impl {
     std::unordered_map<const Node*, Entry*> byTarget;
     // Stepped in the order targets got their first action.
     std::vector<Entry*> entries;
@@ -50,12 +47,7 @@ struct ActionManager::Impl final : MotionTracks {
     // The action being stepped: if it is removed meanwhile, its release waits for the step to end.
     Action* stepping = nullptr;
     bool steppingRemoved = false;
-    // Actions in slots, and those of them on a track.
-    size_t liveSlots = 0;
-    size_t trackedSlots = 0;
-    std::vector<Action*> finishedTracks;
-
-    ~Impl() override
+    ~Impl()
     {
         for (Entry* entry : entries) delete entry;
         for (Entry* entry : spare) delete entry;
@@ -79,11 +71,6 @@ struct ActionManager::Impl final : MotionTracks {
     {
         Action* action = entry->slots[index].action;
         entry->slots[index].action = nullptr;
-        --liveSlots;
-        if (holds(action)) {
-            remove(action);
-            --trackedSlots;
-        }
         markDirty(entry);
         action->stop();
         if (action == stepping)
@@ -131,59 +118,35 @@ struct ActionManager::Impl final : MotionTracks {
         if (!updating && !dirty.empty()) compact();
     }
 
-    // After its first step on the objects, an action of the right shape moves onto a track. It is
-    // offered once: if it cannot be taken over then, or leaves its track later, it stays objects.
-    void offerToTrack(Entry* entry, Slot& slot)
-    {
-        if (slot.offeredToTrack) return;
-        slot.offeredToTrack = true;
-        if (fits(*slot.action, *entry->target) && add(slot.action, entry->target, entry->paused))
-            ++trackedSlots;
-    }
-
-    // A frame in which every running action is on a track: one loop steps them all, and the plain
-    // sequences that ended are removed after it, as their objects would be.
-    void stepTracksOnly(float dt)
-    {
-        stepAll(dt, finishedTracks);
-        for (Action* action : finishedTracks) {
-            Entry* entry = find(action->getOriginalTarget());
-            for (size_t i = 0; entry && i < entry->slots.size(); ++i) {
-                if (entry->slots[i].action == action) {
-                    clearSlot(entry, i);
-                    break;
-                }
-            }
-        }
-        finishedTracks.clear();
-    }
-
-    // Any other frame. Index loops: actions may add targets and actions (appended, skipped by their
-    // pass stamp) and remove any of them (slots are emptied now and compacted after the pass).
+    // Index loops: actions may add targets and actions (appended, skipped by their pass stamp) and
+    // remove any of them (slots are emptied now and compacted after the pass).
     void stepSlots(float dt)
     {
         for (size_t e = 0; e < entries.size(); ++e) {
+            // Entries, slots, actions and nodes lie apart in memory: each is asked for a few entries
+            // before it is needed, each stage reading what the stage before asked for. (In the loop
+            // itself: the compiler drops prefetches from a helper it finds has no effect.)
+            const size_t count = entries.size();
+            if (e + 3 * kAhead < count) __builtin_prefetch(entries[e + 3 * kAhead]);
+            if (e + 2 * kAhead < count && !entries[e + 2 * kAhead]->slots.empty())
+                __builtin_prefetch(entries[e + 2 * kAhead]->slots.data());
+            if (e + kAhead < count) {
+                const Entry* ahead = entries[e + kAhead];
+                if (!ahead->slots.empty()) __builtin_prefetch(ahead->slots.front().action, 1);
+                __builtin_prefetch(ahead->target, 1);
+            }
             Entry* entry = entries[e];
             if (entry->paused || !entry->target) continue;
             for (size_t i = 0; i < entry->slots.size(); ++i) {
                 Slot& slot = entry->slots[i];
                 Action* action = slot.action;
                 if (!action || slot.addedInPass == pass) continue;
-                if (holds(action)) {
-                    if (step(action, dt)) clearSlot(entry, i);
-                    continue;
-                }
                 const float stepDt = slot.stepped ? dt : 0.f;
                 slot.stepped = true;
                 stepping = action;
                 action->step(stepDt);
                 // The slot list may have grown (reallocated) during the step.
-                if (entry->slots[i].action == action) {
-                    if (action->isDone())
-                        clearSlot(entry, i);
-                    else if (!steppingRemoved)
-                        offerToTrack(entry, entry->slots[i]);
-                }
+                if (entry->slots[i].action == action && action->isDone()) clearSlot(entry, i);
                 stepping = nullptr;
                 if (steppingRemoved) {
                     steppingRemoved = false;
@@ -193,8 +156,6 @@ struct ActionManager::Impl final : MotionTracks {
             }
         }
     }
-
-    void trackLeft() override { --trackedSlots; }
 };
 
 ActionManager::ActionManager() : _impl(new Impl())
@@ -240,8 +201,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         _impl->entries.push_back(entry);
     }
     action->retain();
-    entry->slots.push_back(Slot{action, _impl->pass, false, false});
-    ++_impl->liveSlots;
+    entry->slots.push_back(Slot{action, _impl->pass, false});
     action->startWithTarget(target);
 }
 
@@ -343,9 +303,6 @@ void ActionManager::setTargetPaused(Node* target, bool paused)
     Entry* entry = _impl->find(target);
     if (!entry) return;
     entry->paused = paused;
-    for (const Slot& slot : entry->slots) {
-        if (_impl->holds(slot.action)) _impl->setPaused(slot.action, paused);
-    }
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const
@@ -359,13 +316,9 @@ void ActionManager::update(float dt)
     Impl& m = *_impl;
     if (m.updating) return;
     if (m.deadEntries > 0) m.sweep();
-    m.compactIfSparse();
     ++m.pass;
     m.updating = true;
-    if (m.trackedSlots > 0 && m.trackedSlots == m.liveSlots)
-        m.stepTracksOnly(dt);
-    else
-        m.stepSlots(dt);
+    m.stepSlots(dt);
     m.updating = false;
     if (!m.dirty.empty()) m.compact();
 }

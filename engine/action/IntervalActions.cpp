@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "base/Log.h"
 #include "scene/Node.h"
@@ -93,7 +92,6 @@ void MoveBy::startWithTarget(Node* target)
 
 void MoveBy::update(float t)
 {
-    if (onTrack()) leaveTrack();
     if (!_target) return;
     // Whatever else moved the node since the last frame is kept.
     const Vec2 current = _target->getPosition();
@@ -130,7 +128,6 @@ void MoveTo::startWithTarget(Node* target)
 
 void MoveTo::update(float t)
 {
-    if (onTrack()) leaveTrack();
     if (_target) _target->setPositionFromAction(_start.lerp(_end, t));
 }
 
@@ -453,16 +450,6 @@ DelayTime* DelayTime::reverse() const
 
 // ---- sequence ----
 
-// Exact classes only: a subclass may do more in its update than the class it derives from.
-Sequence::PartKind Sequence::kindOf(const FiniteTimeAction& action)
-{
-    const std::type_info& type = typeid(action);
-    if (type == typeid(MoveBy)) return PartKind::MoveBy;
-    if (type == typeid(MoveTo)) return PartKind::MoveTo;
-    if (type == typeid(DelayTime)) return PartKind::DelayTime;
-    return PartKind::Other;
-}
-
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0.f)
 {
     float end = 0.f;
@@ -470,7 +457,7 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterv
         end += action->getDuration();
         const float length = action->getDuration();
         const float inverse = length > 0.f ? 1.f / length : 0.f;
-        _parts.push_back(Part{action, end - length, end, inverse, action->isInstant(), kindOf(*action)});
+        _parts.push_back(Part{action, end - length, end, inverse, action->isInstant()});
     }
     _duration = end;
     _partsDone = _parts.empty();
@@ -504,7 +491,6 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::stop()
 {
-    if (onTrack()) leaveTrack();
     if (_nextStarted && _next < _parts.size()) _parts[_next].action->stop();
     _nextStarted = false;
     ActionInterval::stop();
@@ -519,48 +505,16 @@ bool Sequence::partEnds(const Part& part, float t, float now) const
 
 void Sequence::update(float t)
 {
-    if (onTrack()) leaveTrack();
     const float now = t >= 1.f ? _duration : t * _duration;
     // Most frames only carry the running part along; that case alone stays short.
     if (_nextStarted) {
-        const Part& part = _parts[_next];
+        const Part& part = _running;
         if (!partEnds(part, t, now)) {
             part.action->update(clamp01((now - part.start) * part.inverseLength));
             return;
         }
     }
     runParts(t, now);
-}
-
-// Takes the same decisions with the same arithmetic as step() followed by update(), on copies of the
-// clock, so that nothing has changed when it declines.
-bool Sequence::stepRunningPart(float dt)
-{
-    if (onTrack()) leaveTrack();
-    if (!_nextStarted) return false;
-    const Part& part = _parts[_next];
-    if (part.kind == PartKind::Other) return false;
-    const bool advanced = dt > 0.f || _advanced;
-    const float elapsed = dt > 0.f ? _elapsed + dt : _elapsed;
-    if (advanced && elapsed + kTimeEpsilon >= _duration) return false; // the clock reaches its end
-    const float t = std::min(1.f, elapsed * _inverseDuration);
-    const float now = t >= 1.f ? _duration : t * _duration;
-    if (part.instant || ((t > 0.f || advanced) && (now + kTimeEpsilon >= part.end || t >= 1.f))) return false;
-    _elapsed = elapsed;
-    _advanced = advanced;
-    const float progress = clamp01((now - part.start) * part.inverseLength);
-    switch (part.kind) {
-    case PartKind::MoveBy:
-        static_cast<MoveBy*>(part.action)->MoveBy::update(progress);
-        break;
-    case PartKind::MoveTo:
-        static_cast<MoveTo*>(part.action)->MoveTo::update(progress);
-        break;
-    case PartKind::DelayTime:
-    case PartKind::Other:
-        break; // a delay's update does nothing
-    }
-    return true;
 }
 
 void Sequence::runParts(float t, float now)
@@ -570,6 +524,7 @@ void Sequence::runParts(float t, float now)
         const Part& part = _parts[_next];
         if (!_nextStarted) {
             part.action->startWithTarget(target);
+            _running = part;
             _nextStarted = true;
         }
         if (!partEnds(part, t, now)) {
@@ -765,7 +720,6 @@ Repeat* Repeat::reverse() const
 RepeatForever::RepeatForever(ActionInterval* action) : _inner(action)
 {
     _inner->retain();
-    if (typeid(*action) == typeid(Sequence)) _innerSequence = static_cast<Sequence*>(action);
 }
 
 RepeatForever::~RepeatForever()
@@ -788,16 +742,14 @@ void RepeatForever::startWithTarget(Node* target)
 
 void RepeatForever::stop()
 {
-    if (onTrack()) leaveTrack();
     _inner->stop();
     Action::stop();
 }
 
 void RepeatForever::step(float dt)
 {
-    if (onTrack()) leaveTrack();
     Node* const target = _target;
-    if (!_innerSequence || !_innerSequence->stepRunningPart(dt)) _inner->step(dt);
+    _inner->step(dt);
     // Long contents may end several times in one long frame; empty ones restart once per frame.
     for (int round = 0; round < 64 && _target == target && _inner->isDone(); ++round) {
         const float overshoot = _inner->getElapsed() - _inner->getDuration();

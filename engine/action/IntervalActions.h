@@ -20,22 +20,13 @@ class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) final;
-    bool isDone() const final
-    {
-        if (onTrack()) syncFromTrack();
-        return _partsDone || clockReachedEnd();
-    }
-    float getElapsed() const
-    {
-        if (onTrack()) syncFromTrack();
-        return _elapsed;
-    }
+    bool isDone() const final { return _partsDone || clockReachedEnd(); }
+    float getElapsed() const { return _elapsed; }
 
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 
 protected:
-    friend class MotionTracks;
     explicit ActionInterval(float duration);
     // Sums of fixed steps are not exact in float: 30 steps of 1/60 may land a hair under 0.5.
     static constexpr float kTimeEpsilon = 1e-5f;
@@ -52,7 +43,6 @@ protected:
 // Inline: wrappers step their inner action every frame.
 inline void ActionInterval::step(float dt)
 {
-    if (onTrack()) leaveTrack();
     if (dt > 0.f) {
         _elapsed += dt;
         _advanced = true;
@@ -73,7 +63,6 @@ public:
     MoveBy* reverse() const override;
 
 protected:
-    friend class MotionTracks;
     MoveBy(float duration, const Vec2& delta);
     Vec2 _delta;
     Vec2 _start;
@@ -89,7 +78,6 @@ public:
     MoveTo* clone() const override;
 
 protected:
-    friend class MotionTracks;
     MoveTo(float duration, const Vec2& position);
     Vec2 _end;
     Vec2 _start;
@@ -256,32 +244,26 @@ public:
     Sequence* clone() const override;
     Sequence* reverse() const override;
     size_t getActionCount() const { return _parts.size(); }
-    // The same as step(dt) for the common frame in which the running part is a plain move or delay
-    // that simply goes on, without virtual calls. Returns false, having changed nothing, for any
-    // other frame: the caller then takes the full step.
-    bool stepRunningPart(float dt);
 
 protected:
-    friend class MotionTracks;
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
     std::vector<FiniteTimeAction*> actions() const;
 
-    // Parts whose update the short frame step calls directly (exactly these classes, not subclasses).
-    enum class PartKind : uint8_t { Other, MoveBy, MoveTo, DelayTime };
     // Everything the frame step needs about a part, in one array.
     struct Part {
         FiniteTimeAction* action;
         float start, end;    // from the start of the sequence
         float inverseLength; // 0 for empty parts
         bool instant;
-        PartKind kind;
     };
-    static PartKind kindOf(const FiniteTimeAction& action);
     bool partEnds(const Part& part, float t, float now) const;
     // Starts, runs and ends parts from the current one on, until one goes on past `now`.
     void runParts(float t, float now);
     std::vector<Part> _parts;
+    // A copy of the part at _next while it runs: the common frame reads nothing outside this object
+    // but the part itself.
+    Part _running{};
     size_t _next = 0;
     bool _nextStarted = false;
 };
@@ -345,13 +327,10 @@ public:
     ActionInterval* getInnerAction() const { return _inner; }
 
 protected:
-    friend class MotionTracks;
     explicit RepeatForever(ActionInterval* action);
     ~RepeatForever() override;
 
     ActionInterval* _inner;
-    // The inner action when it is exactly a Sequence, whose common frame has a short step.
-    Sequence* _innerSequence = nullptr;
 };
 
 // Plays an interval action faster or slower.

@@ -2,9 +2,9 @@
 
 #include "action/IntervalActions.h"
 
-// Look-alikes of the plain moves and delay. Being subclasses, they never take the action manager's
-// fast lane: a motion built from them always takes the objects' full step, which makes it the
-// reference the fast lane is compared with.
+// Look-alikes of the plain moves and delay. A motion built from them must run exactly as one built
+// from the plain classes: nothing in the engine may step the exact classes another way (a shortcut
+// for them would drift from the rule every other action follows).
 class FullStepMoveBy : public engine::MoveBy {
 public:
     static FullStepMoveBy* create(float duration, const engine::Vec2& delta)

@@ -1,7 +1,6 @@
-// Sequences of plain moves and delays, run once or repeated, take the action manager's fast lane (a
-// motion track stepped in one short loop, or in its slot when other actions run alongside). These
-// tests run the same motion twice, once with the plain classes and once with look-alike subclasses
-// (which always take the objects' full step), and require the two runs to agree exactly, frame by
+// Sequences of plain moves and delays, run once or repeated, are the commonest running actions and
+// the likeliest to grow a shortcut. These tests run the same motion twice, once with the plain
+// classes and once with look-alike subclasses, and require the two runs to agree exactly, frame by
 // frame: position, clock, which leg runs and when the action ends.
 #include <cstddef>
 #include <cstdint>
@@ -158,7 +157,7 @@ void expectSame(const FrameState& plain, const FrameState& full, size_t frame)
     ASSERT_EQ(plain.actions, full.actions) << "frame " << frame;
 }
 
-// Only plain motions run: the short loop steps them.
+// Only plain motions run.
 TEST_P(RepeatedSequenceStep, AloneAgreesExactlyWithTheFullStep)
 {
     std::vector<FrameState> records[2];
@@ -180,7 +179,7 @@ TEST_P(RepeatedSequenceStep, AloneAgreesExactlyWithTheFullStep)
     EXPECT_NE(records[0].back().elapsed.front(), 0.f);
 }
 
-// Other actions run alongside: each motion is stepped in its slot.
+// Other actions run alongside.
 TEST_P(RepeatedSequenceStep, TogetherAgreesExactlyWithTheFullStep)
 {
     Run plain, full;

@@ -1,6 +1,5 @@
-// The life of a motion in the action manager's fast lane: driven from outside, stopped in bulk,
-// stopped from another action's callback. Each time the plain motion is compared with a look-alike
-// that always takes the objects' full step.
+// The life of a running motion: driven from outside, stopped in bulk, stopped from another action's
+// callback. Each time the plain motion is compared with a look-alike made of subclasses.
 #include <vector>
 
 #include "action/InstantActions.h"
@@ -12,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-// There and back again, 0.5 s a way, repeated; with `fullStep` never on a track.
+// There and back again, 0.5 s a way, repeated; with `fullStep` made of look-alike subclasses.
 struct Motion {
     MoveBy* there;
     MoveBy* back;
@@ -32,7 +31,7 @@ Motion thereAndBack(bool fullStep)
     return m;
 }
 
-class MotionTrack : public ActionTest {
+class RunningMotion : public ActionTest {
 protected:
     Node* addNode(float x)
     {
@@ -45,7 +44,7 @@ protected:
 };
 
 // Someone plays the running leg by hand (on either leg); the motion goes on from there.
-TEST_F(MotionTrack, DrivingARunningPartFromOutsideCarriesOnFromTheSameState)
+TEST_F(RunningMotion, DrivingARunningPartFromOutsideCarriesOnFromTheSameState)
 {
     struct Touch {
         int frame;
@@ -72,7 +71,7 @@ TEST_F(MotionTrack, DrivingARunningPartFromOutsideCarriesOnFromTheSameState)
 
 // Stopping most motions at once frees their places in the loop; the others run on undisturbed, and
 // their clocks still read right.
-TEST_F(MotionTrack, StoppingManyLeavesTheOthersRunningAsBefore)
+TEST_F(RunningMotion, StoppingManyLeavesTheOthersRunningAsBefore)
 {
     constexpr int kNodes = 12;
     std::vector<Vec2> positions[2];
@@ -109,7 +108,7 @@ TEST_F(MotionTrack, StoppingManyLeavesTheOthersRunningAsBefore)
 }
 
 // Another action's callback stops a motion and then removes its node in the middle of a frame.
-TEST_F(MotionTrack, ACallbackStopsAMotionInTheMiddleOfAFrame)
+TEST_F(RunningMotion, ACallbackStopsAMotionInTheMiddleOfAFrame)
 {
     Node* moving = addNode(0.f);
     Node* other = addNode(50.f);
