@@ -13,6 +13,7 @@
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "core/Director.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -71,6 +72,7 @@ void HomeForm::loadAnimations()
     for (int aniId : {kCarAnimation, kDecorationAnimation, kStartAnimation}) {
         if (player) player->loadAnimation(aniId);
     }
+    engine::TextureCache::getInstance()->uploadAll();
 }
 
 bool HomeForm::init()

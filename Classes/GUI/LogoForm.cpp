@@ -11,6 +11,7 @@
 #include "anim/ArmatureDataManager.h"
 #include "core/Director.h"
 #include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -107,8 +108,9 @@ void LogoForm::updateLoading(float)
 void LogoForm::loadPlist(std::string file)
 {
     // A sheet the cache cannot read is reported by the cache; loading goes on all the same.
-    // The cache uploads it now, so that no later screen pays for it on its first frame.
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    // Uploaded now, so that no later screen pays for it on its first frame and the decoded copy goes.
+    engine::TextureCache::getInstance()->uploadAll();
     ++loadedCount;
 }
 

@@ -179,9 +179,6 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
 void SpriteFrameCache::addFrames(const std::string& sheetPath, const SheetContents& contents,
                                  Texture2D* texture)
 {
-    // Uploaded while loading (with a context), so that no first draw pays for it and the decoded copy
-    // goes at once.
-    texture->uploadNow();
     Sheet sheet;
     sheet.texturePath = contents.texturePath;
     for (const SheetFrame& f : contents.frames) {
