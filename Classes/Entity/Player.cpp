@@ -88,6 +88,18 @@ void Player::releaseMonsterList()
     if (monsterList) monsterList->releaseMonsterList();
 }
 
+void Player::preloadAnimation(int aniId) const
+{
+    if (const Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr)
+        engine::ArmatureDataManager::getInstance()->preloadArmatureFileInfo(ani->filePath);
+}
+
+bool Player::loadAnimation(int aniId) const
+{
+    const Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    return ani && engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(ani->filePath);
+}
+
 engine::Armature* Player::getAnimationArmature(int aniId) const
 {
     const Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;

@@ -52,6 +52,12 @@ public:
     // A new (autoreleased) armature for an animation id, its export file registered first; null for
     // an unknown id or when the armature cannot be created (logged).
     engine::Armature* getAnimationArmature(int aniId) const;
+    // Starts reading an animation's export file and its sheets on the worker threads, so that its
+    // first armature later only registers what is ready; nothing for an unknown id.
+    void preloadAnimation(int aniId) const;
+    // Registers an animation's export file now (its sheets loaded and uploaded), ahead of its first
+    // armature; false for an unknown id or a broken file (logged).
+    bool loadAnimation(int aniId) const;
     // The movement to play on the armature of an animation id; "" (logged) for an unknown id.
     std::string getAnimationName(int aniId) const;
 

@@ -4,6 +4,8 @@
 #include "App/KeshJni.h"
 #include "App/Morvel.h"
 #include "App/SoundManage.h"
+#include "Entity/EntityMgr.h"
+#include "Entity/Player.h"
 #include "GUI/ScreenParts.h"
 #include "Util/KeshAssert.h"
 #include "action/InstantActions.h"
@@ -11,6 +13,7 @@
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "core/Director.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -53,6 +56,23 @@ HomeForm::HomeForm() : Form(WINDOW_ID_HOME)
 HomeForm::~HomeForm()
 {
     KeshJni::getInstance()->hideOptAD();
+}
+
+void HomeForm::preloadAnimations()
+{
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    for (int aniId : {kCarAnimation, kDecorationAnimation, kStartAnimation}) {
+        if (player) player->preloadAnimation(aniId);
+    }
+}
+
+void HomeForm::loadAnimations()
+{
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    for (int aniId : {kCarAnimation, kDecorationAnimation, kStartAnimation}) {
+        if (player) player->loadAnimation(aniId);
+    }
+    engine::TextureCache::getInstance()->uploadAll();
 }
 
 bool HomeForm::init()

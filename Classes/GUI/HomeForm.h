@@ -22,6 +22,12 @@ class HomeForm : public Form {
 public:
     bool init() override;
 
+    // The loading screen gets the screen's animations ready before it is built: preloading starts
+    // reading them on the worker threads, loading registers them (their sheets uploaded), so that the
+    // screen's first frame only makes the armatures. Both need the player record.
+    static void preloadAnimations();
+    static void loadAnimations();
+
     void onStartButtonClicked(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onShareButtonClicked(engine::Ref* sender, engine::Widget::TouchEventType type);
     void onParentsButtonClicked(engine::Ref* sender, engine::Widget::TouchEventType type);

@@ -4,13 +4,14 @@
 #include "App/Morvel.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "GUI/HomeForm.h"
 #include "Util/KeshAssert.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "anim/ArmatureDataManager.h"
 #include "core/Director.h"
 #include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -23,6 +24,7 @@ const char* const kLoadingMovement = "Ani_loading";
 
 const char* const kLoadingKey = "updateLoading";
 const char* const kGoHomeKey = "goHome";
+const char* const kHomeAnimationsKey = "homeAnimations";
 constexpr float kLoadingInterval = 0.05f;
 constexpr float kHomeDelay = 2.f;
 
@@ -97,15 +99,18 @@ void LogoForm::updateLoading(float)
     unschedule(kLoadingKey);
     schedule([this](float dt) { goHome(dt); }, kHomeDelay, kGoHomeKey);
     EntityMgr::getInstance()->createPlayer();
+    // The home screen's animations are read meanwhile and registered half way through the wait, so
+    // that its first frame only builds it.
+    HomeForm::preloadAnimations();
+    scheduleOnce([](float) { HomeForm::loadAnimations(); }, kHomeDelay / 2.f, kHomeAnimationsKey);
 }
 
 void LogoForm::loadPlist(std::string file)
 {
     // A sheet the cache cannot read is reported by the cache; loading goes on all the same.
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile(file);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
     // Uploaded now, so that no later screen pays for it on its first frame and the decoded copy goes.
-    if (engine::Texture2D* texture = frames->getTextureOfSheet(file)) texture->getName();
+    engine::TextureCache::getInstance()->uploadAll();
     ++loadedCount;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/ArmatureData.h"
+#include "core/WorkerPool.h"
 
 namespace engine {
 
@@ -19,6 +20,10 @@ public:
     // Reads `file` (through the search paths) unless it is registered already and loads its sheets
     // into the sprite-frame cache. False, with a logged reason, when the file is missing or broken.
     bool addArmatureFileInfo(const std::string& file);
+    // Starts reading `file` and preparing its sheets (read, textures decoded) on the worker pool;
+    // addArmatureFileInfo(file) later waits only for what is left and registers the same armatures
+    // with the same logged errors. Nothing when it is registered, on its way, or not found.
+    void preloadArmatureFileInfo(const std::string& file);
     // Forgets the armatures of `file`; armatures already created keep working.
     void removeArmatureFileInfo(const std::string& file);
     bool isFileRegistered(const std::string& file) const;
@@ -29,10 +34,13 @@ public:
     void removeArmatureData(const std::string& name);
 
 private:
+    struct Prepared;
     ArmatureDataManager() = default;
+    ~ArmatureDataManager();
     void loadSheet(const std::string& sheet, const std::string& file);
     std::map<std::string, std::vector<std::string>> _files; // file -> its armature names
     std::map<std::string, std::shared_ptr<const ArmatureData>> _armatures;
+    std::map<std::string, std::pair<WorkerPool::TaskPtr, std::shared_ptr<Prepared>>> _pending; // by file
 };
 
 } // namespace engine

@@ -18,13 +18,44 @@ SpriteFrameCache* g_instance = nullptr;
 } // namespace
 
 // A sheet read and its texture decoded on a worker, waiting for the main thread.
-struct SpriteFrameCache::Prepared {
+struct SpriteFrameCache::PreparedSheet {
     bool textRead = false;
     bool loaded = false;
     SheetContents contents;
     DecodedPicture picture;
     bool textureTried = false;
+
+    void prepare(const std::string& sheetPath, const FileUtils& files)
+    {
+        std::string text;
+        textRead = FileUtils::readFile(sheetPath, text);
+        if (!textRead) return;
+        const SpriteSheetReader::TextureSize textureSize = [this](const std::string& path, int& w, int& h) {
+            textureTried = true;
+            if (!Image::decodeFile(path, picture)) return false;
+            w = picture.width;
+            h = picture.height;
+            return true;
+        };
+        loaded = SpriteSheetReader::load(sheetPath, text, nullptr, files, textureSize, contents);
+    }
 };
+
+std::shared_ptr<SpriteFrameCache::PreparedSheet> SpriteFrameCache::prepareSheet(const std::string& sheetPath,
+                                                                                const FileUtils& files)
+{
+    auto sheet = std::make_shared<PreparedSheet>();
+    sheet->prepare(sheetPath, files);
+    return sheet;
+}
+
+void SpriteFrameCache::addPreparedSheet(const std::string& sheetPath, std::shared_ptr<PreparedSheet> sheet)
+{
+    if (!sheet || _sheets.count(sheetPath) || _pending.count(sheetPath)) return;
+    Pending pending;
+    pending.sheet = std::move(sheet);
+    _pending.emplace(sheetPath, std::move(pending));
+}
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
@@ -46,7 +77,9 @@ SpriteFrameCache::~SpriteFrameCache()
 void SpriteFrameCache::cancelPending()
 {
     // Workers read the search paths: none may still run once the caller may change or free them.
-    for (auto& entry : _pending) entry.second.task->cancel();
+    for (auto& entry : _pending) {
+        if (entry.second.task) entry.second.task->cancel();
+    }
     _pending.clear();
 }
 
@@ -55,24 +88,10 @@ void SpriteFrameCache::preloadSpriteFramesWithFile(const std::string& plist)
     const FileUtils* files = FileUtils::getInstance();
     const std::string sheetPath = files->fullPathForFilename(plist);
     if (sheetPath.empty() || _sheets.count(sheetPath) || _pending.count(sheetPath)) return;
-    auto prepared = std::make_shared<Prepared>();
     Pending pending;
-    pending.sheet = prepared;
-    pending.task = WorkerPool::getInstance()->submit([prepared, sheetPath, files] {
-        std::string text;
-        prepared->textRead = FileUtils::readFile(sheetPath, text);
-        if (!prepared->textRead) return;
-        const SpriteSheetReader::TextureSize textureSize = [&prepared](const std::string& path, int& w,
-                                                                       int& h) {
-            prepared->textureTried = true;
-            if (!Image::decodeFile(path, prepared->picture)) return false;
-            w = prepared->picture.width;
-            h = prepared->picture.height;
-            return true;
-        };
-        prepared->loaded =
-            SpriteSheetReader::load(sheetPath, text, nullptr, *files, textureSize, prepared->contents);
-    });
+    pending.sheet = std::make_shared<PreparedSheet>();
+    pending.task = WorkerPool::getInstance()->submit(
+        [prepared = pending.sheet, sheetPath, files] { prepared->prepare(sheetPath, *files); });
     _pending.emplace(sheetPath, std::move(pending));
 }
 
@@ -90,7 +109,7 @@ Texture2D* SpriteFrameCache::getTextureOfSheet(const std::string& plist) const
     return TextureCache::getInstance()->getTextureForKey(it->second.texturePath);
 }
 
-bool SpriteFrameCache::addPrepared(const std::string& sheetPath, Prepared& prepared)
+bool SpriteFrameCache::addPrepared(const std::string& sheetPath, PreparedSheet& prepared)
 {
     TextureCache* textures = TextureCache::getInstance();
     const SheetContents& contents = prepared.contents;
@@ -137,7 +156,7 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
     if (auto pending = _pending.find(sheetPath); pending != _pending.end()) {
         const Pending prepared = std::move(pending->second);
         _pending.erase(pending);
-        prepared.task->wait();
+        if (prepared.task) prepared.task->wait();
         if (!textureFile && addPrepared(sheetPath, *prepared.sheet)) return;
     }
 

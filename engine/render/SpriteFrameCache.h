@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FileUtils;
 class PlistValue;
 class SpriteFrame;
 class Texture2D;
@@ -36,6 +37,14 @@ public:
     void preloadSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFilePending(const std::string& plist) const;
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // A sheet read and its texture decoded away from the main thread, for a caller that prepares
+    // sheets inside work of its own (an armature file and its sheets): prepareSheet runs on any thread
+    // (search paths unchanged meanwhile); addPreparedSheet, on the main thread, makes it count as
+    // preloaded, so addSpriteFramesWithFile for it adds it without reading anything.
+    struct PreparedSheet;
+    static std::shared_ptr<PreparedSheet> prepareSheet(const std::string& sheetPath, const FileUtils& files);
+    void addPreparedSheet(const std::string& sheetPath, std::shared_ptr<PreparedSheet> sheet);
+
     // The texture a loaded sheet's frames use, or null.
     Texture2D* getTextureOfSheet(const std::string& plist) const;
     // The names (aliases included) a loaded sheet added; empty when it is not loaded.
@@ -54,14 +63,13 @@ public:
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
-    struct Prepared;
     struct Pending {
-        WorkerPool::TaskPtr task;
-        std::shared_ptr<Prepared> sheet;
+        WorkerPool::TaskPtr task; // null for a sheet prepared by someone else
+        std::shared_ptr<PreparedSheet> sheet;
     };
     void load(const std::string& plist, const std::string* textureFile);
     // Adds what a worker prepared; false when it must be loaded here after all.
-    bool addPrepared(const std::string& sheetPath, Prepared& prepared);
+    bool addPrepared(const std::string& sheetPath, PreparedSheet& prepared);
     void addFrames(const std::string& sheetPath, const SheetContents& contents, Texture2D* texture);
     void cancelPending();
 

@@ -133,6 +133,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
     return it == _textures.end() ? nullptr : it->second;
 }
 
+void TextureCache::uploadAll()
+{
+    for (auto& entry : _textures) {
+        if (!entry.second->isUploaded()) entry.second->uploadNow();
+    }
+}
+
 void TextureCache::reloadAllTextures()
 {
     struct Reload {

@@ -33,6 +33,9 @@ public:
     // By full path, by the name it was added under, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
 
+    // Uploads now (with a context) every cached texture not uploaded yet, so that no first draw pays for
+    // it and the decoded copies of files go; a loading screen calls it as it loads.
+    void uploadAll();
     // After a new GL context: uploads every cached texture now, the pictures of files read again in
     // parallel on the worker pool, so that the first frame does not decode them one by one.
     void reloadAllTextures();

@@ -431,3 +431,31 @@ TEST(ArmatureFileReaderTest, MalformedExportsAreRejectedPrecisely)
 }
 
 } // namespace
+
+TEST_F(ArmatureTest, FilesReadAheadRegisterWhatAPlainReadRegisters)
+{
+    // A good file (its sheet prepared too), a broken one, one whose sheet is missing, one not there.
+    for (const char* file : {"anim/walker.ExportJson", "anim/broken.ExportJson", "anim/nosheet.ExportJson",
+                             "anim/none.ExportJson"}) {
+        SCOPED_TRACE(file);
+        std::vector<std::vector<std::string>> errors;
+        std::vector<std::string> registered;
+        for (bool ahead : {false, true}) {
+            ArmatureDataManager::destroyInstance();
+            SpriteFrameCache::destroyInstance();
+            ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+            testsupport::LogCapture log;
+            if (ahead) manager->preloadArmatureFileInfo(file);
+            const bool added = manager->addArmatureFileInfo(file);
+            errors.push_back(log.errors());
+            std::string what = added ? "added" : "refused";
+            for (const char* name : {"Walker", "Broken", "Sheetless"}) {
+                if (auto data = manager->getArmatureData(name)) what += std::string(" ") + name;
+            }
+            what += " frames:" + std::to_string(SpriteFrameCache::getInstance()->getSpriteFrameCount());
+            registered.push_back(what);
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_EQ(registered[1], registered[0]);
+    }
+}
