@@ -1,5 +1,6 @@
 #include "MiniGame/MiniGamePreview.h"
 
+#include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniGame.h"
@@ -39,12 +40,10 @@ MiniBaseLayer* MiniGamePreview::createGameLayer(int gameIndex)
     switch (gameIndex) {
     case 0:
         return MiniHitMouseScene::create();
+    case 1:
+        return MiniFindCatScene::create();
     case 2:
         return MiniFishingScene::create();
-    case 1:
-        engine::Log::write(engine::LogLevel::Error, "MiniGamePreview: mini-game %d is not in this build",
-                           gameIndex);
-        return nullptr;
     default:
         return nullptr;
     }

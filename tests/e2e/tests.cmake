@@ -31,6 +31,8 @@ if(TARGET doctor)
   # A whole two-minute play of hit the mouse: about 8,700 frames.
   set_tests_properties(e2e.mini_win PROPERTIES TIMEOUT 900)
   set_tests_properties(e2e.fishing_win PROPERTIES TIMEOUT 900)
+  # Find the cat won over eleven levels: about 5,800 frames.
+  set_tests_properties(e2e.findcat_win PROPERTIES TIMEOUT 900)
 
   file(GLOB failing CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/must-fail/*.replay)
   foreach(script ${failing})

@@ -488,7 +488,8 @@ File findCatFile()
                {}};
     auto seq = [](const char* name, int frames, bool loop) { return movement(name, frames, loop); };
     Movement withCat = seq("Ani_box_cat", 60, false); // 0: the cat shows, then hides in its box
-    withCat.bones["Layer_cat"] = {show(move(0, 0, 60), 0), move(40, 0, 60), move(60, 0, 0)};
+    // It ends low enough that not even its ears show over the lid while the boxes move.
+    withCat.bones["Layer_cat"] = {show(move(0, 0, 60), 0), move(40, 0, 60), move(60, 0, -30)};
     withCat.bones["Layer_box"] = {show(at(0), 0)};
     Movement empty = seq("Ani_box_empty", 60, false); // 1
     empty.bones["Layer_box"] = {show(at(0), 0)};

@@ -47,12 +47,17 @@ void MiniAreaTest::openList()
     ASSERT_NE(screen<MiniGame>(), nullptr) << "the list after the loading";
 }
 
-MiniHitMouseScene* MiniAreaTest::startHitMouse()
+void MiniAreaTest::startFromList(int gameIndex)
 {
     openList();
-    tapListItem(0);
+    tapListItem(gameIndex);
     tapOnStage("Button_Start");
     frames(1);
+}
+
+MiniHitMouseScene* MiniAreaTest::startHitMouse()
+{
+    startFromList(0);
     MiniHitMouseScene* game = screen<MiniHitMouseScene>();
     EXPECT_NE(game, nullptr) << "hit the mouse after start";
     return game;

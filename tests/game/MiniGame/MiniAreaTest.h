@@ -25,6 +25,8 @@ protected:
     void enter();
     // enter(), then the 3 s of loading: the list is on stage.
     void openList();
+    // The list, the preview of that game, its start button.
+    void startFromList(int gameIndex);
     // The list, hit the mouse's preview, start: the game's layer on stage (null, failing, if not).
     MiniHitMouseScene* startHitMouse();
 
