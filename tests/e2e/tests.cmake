@@ -77,6 +77,8 @@ if(TARGET doctor)
   # The built-in play-through holds on the demo pack, with and without the optional host services.
   doctor_replay_test(autoplay autoplay)
   doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --no-video --no-native-ad)
+  # The play-through cures patients by finger: minutes of play, slower still beside other tests.
+  set_tests_properties(e2e.autoplay e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1800)
 
   # The window build, under a virtual X server, at a frame that is not the default.
   add_test(NAME e2e.window_under_xvfb
