@@ -51,6 +51,123 @@ tap-node Button_close
 wait 2.5
 expect no-form WINDOW_ID_SCENE
 shot 09-treatment
+# Each tool is taken by its working end onto its spots and held there while it works; a treated
+# spot leaves the patient.
+# The thermometer snaps on and the timer rings.
+drag-onto Tool_0_tip Spot_0_0 0.4 1
+wait 5
+expect no-node Spot_0_0
+# The spray, on both scratches.
+drag-onto Tool_4_tip Spot_4_0 0.4 2
+drag-onto Tool_4_tip Spot_4_1 0.4 2
+wait 2
+expect no-node Spot_4_0
+expect no-node Spot_4_1
+# The tweezers pull both splinters.
+drag-onto Tool_3_tip Spot_3_0 0.4 3
+drag-onto Tool_3_tip Spot_3_1 0.4 3
+wait 2
+expect no-node Spot_3_0
+expect no-node Spot_3_1
+shot 10-treatment-tweezers
+# The plaster box opens the plaster picker; a free plaster covers the cut while the timer runs.
+drag-onto Tool_8_tip Spot_8_0 0.4 1
+wait 1
+expect form WINDOW_ID_BANDAID
+shot 11-plaster-picker
+tap-node Button_01
+wait 0.5
+expect no-form WINDOW_ID_BANDAID
+shot 12-plaster-on-cut
+# The plaster settles and the box is done; a tool done while another is held would drop that one.
+wait 6
+expect no-node Spot_8_0
+# The ointment, one layer a stroke, four layers on this rash.
+drag-onto Tool_7_tip Spot_7_0 0.4 10
+wait 6
+expect no-node Spot_7_0
+shot 13-treatment-ointment
+# The ice pack is locked: it offers the mini-games.
+drag-onto Tool_13_tip Spot_13_0 0.4 0.5
+wait 1
+expect form WINDOW_ID_MINIGAME
+expect node Spot_13_0
+shot 14-ice-pack-locked
+# Its play button: hit the mouse, won by tapping the four lanes in turn, one lane every two frames
+# and a rest of eight frames, which catches even the fast mice.
+tap-node Button_minigame
+wait 3.3
+tap-node Item_1
+wait 0.5
+tap-node Button_Start
+wait 2.5
+repeat 450
+tap 140 150
+tap 260 150
+tap 380 150
+tap 500 150
+wait 0.133
+end
+wait 1.5
+shot 15-mouse-won
+forget log
+tap-node Button_Quit
+wait 0.5
+expect log (won)
+# Back on the treatment screen the chest lottery: this patient's one chest holds the tool.
+wait 1
+expect form WINDOW_ID_CHOOSEBOX
+shot 16-chest
+tap-node Image_box_0
+wait 2.5
+expect form WINDOW_ID_CONGRATS
+shot 17-congrats
+tap-node Panel_root
+wait 1
+expect no-form WINDOW_ID_CONGRATS
+shot 18-ice-pack-unlocked
+# The ice pack, free now, cools the bump and closes the first page.
+drag-onto Tool_13_tip Spot_13_0 0.4 1.5
+wait 3
+expect no-node Spot_13_0
+shot 19-first-page-done
+# The menu's next arrow: the second page drops out of the box.
+tap-node Button_right
+wait 3
+shot 20-second-page
+# The syringe snaps on; each tap on it injects once.
+drag-onto Tool_6_tip Spot_6_0 0.4 0.5
+wait 1
+repeat 3
+tap-node Tool_6
+wait 1.5
+end
+wait 1.5
+expect no-node Spot_6_0
+# The cotton swab cleans each stain while the timer runs.
+drag-onto Tool_12_tip Spot_12_0 0.4 1
+wait 5
+expect no-node Spot_12_0
+drag-onto Tool_12_tip Spot_12_1 0.4 1
+wait 5
+expect no-node Spot_12_1
+shot 21-second-page-cleaned
+# The stethoscope listens twice.
+drag-onto Tool_9_tip Spot_9_0 0.4 3
+wait 2
+expect no-node Spot_9_0
+# A pill flies into the mouth.
+drag-onto Tool_2_tip Spot_2_0 0.4 1
+wait 3
+shot 22-pill
+# The X-ray viewer finds the broken bone in the window; the cast mends it.
+drag-onto Tool_10_tip Spot_10_0 0.4 1.5
+wait 1
+shot 23-xray
+drag-onto Tool_11_tip Spot_11_0 0.4 1.5
+wait 5
+expect no-node Spot_11_0
+shot 24-bone-mended
 )";
 }
 

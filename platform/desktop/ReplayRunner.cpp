@@ -133,6 +133,47 @@ void ReplayRunner::drag(engine::Vec2 from, engine::Vec2 to, float seconds)
     frames(1);
 }
 
+bool ReplayRunner::locate(const ReplayCommand& command, const std::string& name, engine::Vec2& centre)
+{
+    if (_target.findNode(name, centre)) return true;
+    std::string message = "no node named \"" + name + "\" in the running scene";
+    const std::vector<std::string> nearest = nearestNames(name, _target.visibleNodes());
+    for (size_t i = 0; i < nearest.size(); ++i) message += (i ? ", " : "; nearest: ") + nearest[i];
+    fail(command, message);
+    return false;
+}
+
+void ReplayRunner::dragOnto(const ReplayCommand& command)
+{
+    const std::string& target = command.words[0];
+    const std::vector<float>& n = command.numbers;
+    const engine::Vec2 offset = n.size() > 2 ? engine::Vec2(n[2], n[3]) : engine::Vec2();
+    engine::Vec2 finger, to;
+    if (!locate(command, command.text, finger) || !locate(command, target, to)) return;
+    _target.touchDown(finger);
+    frames(1);
+    // Steered, not aimed once: whatever lies between the finger and the node (a grip off its
+    // centre, a clamp, a wobble) is made up on the way, and a moving target is followed.
+    const int steps = std::max(1, framesFor(n[0]));
+    for (int i = 0; i < steps; ++i) {
+        engine::Vec2 held = finger;
+        _target.findNode(target, to);
+        _target.findNode(command.text, held);
+        const float share = 1.f / static_cast<float>(steps - i);
+        finger = finger + (to + offset - held) * share;
+        _target.touchMove(finger);
+        frames(1);
+    }
+    // A finger held on a spot is never quite still: it trembles half a point either side.
+    const int hold = n.size() > 1 ? framesFor(n[1]) : 0;
+    for (int i = 0; i < hold; ++i) {
+        _target.touchMove(engine::Vec2(finger.x + (i % 2 ? 0.5f : -0.5f), finger.y));
+        frames(1);
+    }
+    _target.touchUp(finger);
+    frames(1);
+}
+
 void ReplayRunner::fail(const ReplayCommand& command, const std::string& message)
 {
     _failures.push_back({command.line, message});
@@ -169,13 +210,7 @@ void ReplayRunner::execute(const ReplayCommand& command)
     case Kind::TapNode:
     case Kind::DragNode: {
         engine::Vec2 centre;
-        if (!_target.findNode(command.text, centre)) {
-            std::string message = "no node named \"" + command.text + "\" in the running scene";
-            const std::vector<std::string> nearest = nearestNames(command.text, _target.visibleNodes());
-            for (size_t i = 0; i < nearest.size(); ++i) message += (i ? ", " : "; nearest: ") + nearest[i];
-            fail(command, message);
-            break;
-        }
+        if (!locate(command, command.text, centre)) break;
         if (command.kind == Kind::TapNode) {
             _target.touchDown(centre);
             frames(1);
@@ -186,6 +221,9 @@ void ReplayRunner::execute(const ReplayCommand& command)
         }
         break;
     }
+    case Kind::DragOnto:
+        dragOnto(command);
+        break;
     case Kind::Back:
         _target.backKey(true);
         frames(1);
@@ -225,6 +263,15 @@ void ReplayRunner::execute(const ReplayCommand& command)
         } else if (open != (command.kind == Kind::ExpectForm)) {
             fail(command, "form " + command.text + (open ? " is open" : " is not open"));
         }
+        break;
+    }
+    case Kind::ExpectNode:
+    case Kind::ExpectNoNode: {
+        engine::Vec2 centre;
+        const bool there = _target.findNode(command.text, centre);
+        if (there != (command.kind == Kind::ExpectNode))
+            fail(command, "node " + command.text +
+                              (there ? " is in the running scene" : " is not in the running scene"));
         break;
     }
     case Kind::ExpectSetting:

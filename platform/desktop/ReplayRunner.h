@@ -34,6 +34,9 @@ private:
     void execute(const ReplayCommand& command);
     void frames(int count);
     void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
+    // The centre of the node called `name`; false (a failure naming the nearest names) when absent.
+    bool locate(const ReplayCommand& command, const std::string& name, engine::Vec2& centre);
+    void dragOnto(const ReplayCommand& command);
     void fail(const ReplayCommand& command, const std::string& message);
     void expectSetting(const ReplayCommand& command);
     void expectHost(const ReplayCommand& command);

@@ -62,20 +62,40 @@ bool isSafeFileName(const std::string& name)
 struct Grammar {
     const char* keyword;
     Kind kind;
-    // Numbers expected after the leading text word (if any).
+    // Text words (names) that come first.
+    int names;
+    // Numbers after the names; the last `optional` of them may be left out.
     int numbers;
-    // A text word (name, key, method) comes first.
-    bool leadingText;
+    int optional;
+    // Bit i set: number i is a time (else a coordinate).
+    unsigned times;
 };
 
 const Grammar kGrammar[] = {
-    {"wait", Kind::Wait, 1, false},       {"tap", Kind::Tap, 2, false},
-    {"down", Kind::Down, 2, false},       {"move", Kind::Move, 2, false},
-    {"up", Kind::Up, 2, false},           {"drag", Kind::Drag, 5, false},
-    {"tap-node", Kind::TapNode, 0, true}, {"drag-node", Kind::DragNode, 3, true},
-    {"back", Kind::Back, 0, false},       {"shake", Kind::Shake, 0, false},
-    {"shot", Kind::Shot, 0, true},        {"nodes", Kind::Nodes, 0, false},
+    {"wait", Kind::Wait, 0, 1, 0, 1u},
+    {"tap", Kind::Tap, 0, 2, 0, 0u},
+    {"down", Kind::Down, 0, 2, 0, 0u},
+    {"move", Kind::Move, 0, 2, 0, 0u},
+    {"up", Kind::Up, 0, 2, 0, 0u},
+    {"drag", Kind::Drag, 0, 5, 0, 1u << 4},
+    {"tap-node", Kind::TapNode, 1, 0, 0, 0u},
+    {"drag-node", Kind::DragNode, 1, 3, 0, 1u << 2},
+    {"drag-onto", Kind::DragOnto, 2, 4, 3, 3u},
+    {"back", Kind::Back, 0, 0, 0, 0u},
+    {"shake", Kind::Shake, 0, 0, 0, 0u},
+    {"shot", Kind::Shot, 1, 0, 0, 0u},
+    {"nodes", Kind::Nodes, 0, 0, 0, 0u},
 };
+
+std::string wantedWords(const Grammar& g)
+{
+    std::string out = std::string(g.keyword) + " wants ";
+    if (g.names == 1) out += "a name and ";
+    if (g.names == 2) out += "two names and ";
+    // Only drag-onto leaves numbers out: its hold, or its hold and offset.
+    if (g.optional > 0) return out + "1, 2 or 4 numbers (S [HOLD [DX DY]])";
+    return out + std::to_string(g.numbers) + " number(s)";
+}
 
 std::string trimmed(const std::string& text)
 {
@@ -103,7 +123,7 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
     }
 
     if (keyword == "expect") {
-        if (words.size() < 2) return "expect what? (scene, form, no-form, setting, host, log)";
+        if (words.size() < 2) return "expect what? (scene, form, no-form, node, no-node, setting, host, log)";
         const std::string& what = words[1];
         if (what == "log") {
             // The rest of the line after "log", as written.
@@ -121,6 +141,10 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
         } else if (what == "form" || what == "no-form") {
             if (words.size() != 3) return "expect " + what + " wants one window id";
             command.kind = what == "form" ? Kind::ExpectForm : Kind::ExpectNoForm;
+            command.text = words[2];
+        } else if (what == "node" || what == "no-node") {
+            if (words.size() != 3) return "expect " + what + " wants one node name";
+            command.kind = what == "node" ? Kind::ExpectNode : Kind::ExpectNoNode;
             command.text = words[2];
         } else if (what == "setting") {
             if (words.size() != 4) return "expect setting wants a key and a value";
@@ -141,14 +165,15 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
 
     for (const Grammar& g : kGrammar) {
         if (keyword != g.keyword) continue;
-        const size_t wanted = 1 + (g.leadingText ? 1 : 0) + static_cast<size_t>(g.numbers);
-        if (words.size() != wanted) {
-            return keyword + " wants " + (g.leadingText ? std::string("a name and ") : std::string()) +
-                   std::to_string(g.numbers) + " number(s)";
-        }
+        const size_t most = 1 + static_cast<size_t>(g.names + g.numbers);
+        if (words.size() > most || words.size() + static_cast<size_t>(g.optional) < most)
+            return wantedWords(g);
+        // drag-onto's offset comes as a pair.
+        if (g.kind == Kind::DragOnto && words.size() == most - 1) return wantedWords(g);
         command.kind = g.kind;
         size_t next = 1;
-        if (g.leadingText) command.text = words[next++];
+        if (g.names > 0) command.text = words[next++];
+        if (g.names > 1) command.words = {words[next++]};
         for (; next < words.size(); ++next) {
             float value = 0;
             if (!parseNumber(words[next], value)) return "\"" + words[next] + "\" is not a number";
@@ -156,17 +181,14 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
         }
         if (g.kind == Kind::Shot && !isSafeFileName(command.text))
             return "a shot name is a plain file name (no '/')";
-        const int timeAt = g.kind == Kind::Wait       ? 0
-                           : g.kind == Kind::Drag     ? 4
-                           : g.kind == Kind::DragNode ? 2
-                                                      : -1;
         for (int i = 0; i < static_cast<int>(command.numbers.size()); ++i) {
             const float n = command.numbers[size_t(i)];
+            const bool isTime = (g.times >> i) & 1u;
             // Times become frame counts and points screen coordinates, integers both in the end.
-            if (i == timeAt && n < 0) return "a time cannot be negative";
-            if (i == timeAt && n > kLongestTime)
+            if (isTime && n < 0) return "a time cannot be negative";
+            if (isTime && n > kLongestTime)
                 return "a time is at most " + std::to_string(int(kLongestTime)) + " s";
-            if (i != timeAt && std::fabs(n) > kFarthestPoint)
+            if (!isTime && std::fabs(n) > kFarthestPoint)
                 return "a coordinate is at most " + std::to_string(int(kFarthestPoint)) + " points from 0";
         }
         out.push_back(command);
@@ -219,6 +241,8 @@ bool ReplayCommand::isExpectation() const
     case Kind::ExpectScene:
     case Kind::ExpectForm:
     case Kind::ExpectNoForm:
+    case Kind::ExpectNode:
+    case Kind::ExpectNoNode:
     case Kind::ExpectSetting:
     case Kind::ExpectHost:
     case Kind::ExpectLog:

@@ -16,6 +16,7 @@ struct ReplayCommand {
         Drag,          // drag X1 Y1 X2 Y2 S
         TapNode,       // tap-node NAME
         DragNode,      // drag-node NAME X Y S
+        DragOnto,      // drag-onto NAME TARGET S [HOLD]
         Back,          // back
         Shake,         // shake
         Shot,          // shot NAME
@@ -23,6 +24,8 @@ struct ReplayCommand {
         ExpectScene,   // expect scene N
         ExpectForm,    // expect form ID
         ExpectNoForm,  // expect no-form ID
+        ExpectNode,    // expect node NAME
+        ExpectNoNode,  // expect no-node NAME
         ExpectSetting, // expect setting KEY VALUE
         ExpectHost,    // expect host METHOD [ARGS...]
         ExpectLog,     // expect log TEXT
@@ -35,7 +38,7 @@ struct ReplayCommand {
     std::vector<float> numbers;
     // Node name, shot name, form id, setting key, host method, log text.
     std::string text;
-    // Setting value, or the host call's arguments.
+    // Setting value, the host call's arguments, or drag-onto's target name.
     std::vector<std::string> words;
 
     bool isExpectation() const;

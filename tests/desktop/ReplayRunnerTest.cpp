@@ -5,6 +5,7 @@
 
 #include "ReplayRunner.h"
 
+using desktop::framesFor;
 using desktop::RecordedHostCall;
 using desktop::ReplayRunner;
 using desktop::ReplayScript;
@@ -162,6 +163,7 @@ TEST(ReplayRunnerTest, FailedExpectationsNameTheirLinesAndTheRunGoesOn)
     target.scene = 2;
     target.forms = {{"1", true}, {"10", false}};
     target.log = {"HomeForm: built", "canPlayVideo isHaved = false"};
+    target.nodes = {{"Spot_4_0", {10, 10}}};
     ReplayRunner runner(target);
     const bool held = runner.run(parsed("expect scene 2\n"             // 1 holds
                                         "expect scene 3\n"             // 2 fails
@@ -173,9 +175,13 @@ TEST(ReplayRunnerTest, FailedExpectationsNameTheirLinesAndTheRunGoesOn)
                                         "tap-node Missing\n"           // 8 fails: no such node
                                         "expect log isHaved = false\n" // 9 holds
                                         "expect log isHaved = true\n"  // 10 fails
+                                        "expect node Spot_4_0\n"       // 11 holds
+                                        "expect no-node Spot_4_1\n"    // 12 holds
+                                        "expect no-node Spot_4_0\n"    // 13 fails
+                                        "expect node Spot_4_1\n"       // 14 fails
                                         "wait 0.1\n"));
     EXPECT_FALSE(held);
-    EXPECT_EQ(failedLines(runner), (std::vector<int>{2, 4, 6, 7, 8, 10}));
+    EXPECT_EQ(failedLines(runner), (std::vector<int>{2, 4, 6, 7, 8, 10, 13, 14}));
     EXPECT_EQ(runner.failures()[0].message, "expected scene 3, the game is in scene 2");
     EXPECT_EQ(target.frames, 6); // the wait after the failures still ran
 }
@@ -256,6 +262,95 @@ TEST(ReplayRunnerTest, NodesListsTheSceneAndAMissedNameSuggestsTheNearest)
     EXPECT_FALSE(bare.run(parsed("nodes\ntap-node Button_start")));
     EXPECT_EQ(none.str(), "line 1, scene 1: no named visible nodes in the running scene\n");
     EXPECT_EQ(bare.failures()[0].message, "no node named \"Button_start\" in the running scene");
+}
+
+// A piece that jumps to where the finger took it, as a dragged picture does: its start plus the
+// finger's way since the touch began, however far from the piece's centre the finger took it.
+class DraggedPiece : public FakeTarget {
+public:
+    engine::Vec2 start{100, 100};
+    engine::Vec2 grip;
+    engine::Vec2 began;
+    bool held = false;
+
+    void touchDown(const engine::Vec2& p) override
+    {
+        FakeTarget::touchDown(p);
+        held = true;
+        began = p;
+    }
+    void touchMove(const engine::Vec2& p) override
+    {
+        FakeTarget::touchMove(p);
+        if (held) nodes[0].centre = start + (p - began);
+    }
+    void touchUp(const engine::Vec2& p) override
+    {
+        FakeTarget::touchUp(p);
+        held = false;
+    }
+};
+
+TEST(ReplayRunnerTest, DragOntoSteersTheTakenNodeOntoTheTargetAndHoldsItThere)
+{
+    struct Case {
+        std::string line;
+        // The piece drifted this far from where a move puts it back (a wandering clot).
+        engine::Vec2 drift;
+        engine::Vec2 landing;
+        int holdFrames;
+    };
+    const std::vector<Case> cases = {
+        {"drag-onto Piece Spot 0.05", {0, 0}, {400, 300}, 0},
+        {"drag-onto Piece Spot 0.05", {12, -30}, {400, 300}, 0},
+        {"drag-onto Piece Spot 0.1 0.05", {-7, 9}, {400, 300}, 3},
+        {"drag-onto Piece Spot 0.05 0 10 10", {30, 30}, {410, 310}, 0},
+    };
+    for (const Case& c : cases) {
+        DraggedPiece target;
+        target.nodes = {{"Piece", target.start + c.drift}, {"Spot", {400, 300}}};
+        ReplayRunner runner(target);
+        EXPECT_TRUE(runner.run(parsed(c.line))) << c.line;
+        EXPECT_EQ(target.events.front(), "down " + FakeTarget::text(target.start + c.drift)) << c.line;
+        EXPECT_EQ(target.events.back(), "frames 1") << c.line;
+        // Where the last approach move left the piece, before any trembling.
+        const size_t lastApproach = target.events.size() - 4 - 2 * size_t(c.holdFrames);
+        ASSERT_EQ(target.events[lastApproach].rfind("move ", 0), 0u) << c.line;
+        DraggedPiece replayed;
+        replayed.start = target.start;
+        replayed.began = target.start + c.drift;
+        replayed.held = true;
+        replayed.nodes = {{"Piece", {}}};
+        const std::string at = target.events[lastApproach].substr(5);
+        const engine::Vec2 finger(std::stof(at.substr(0, at.find(','))),
+                                  std::stof(at.substr(at.find(',') + 1)));
+        replayed.touchMove(finger);
+        EXPECT_NEAR(replayed.nodes[0].centre.x, c.landing.x, 1e-3f) << c.line;
+        EXPECT_NEAR(replayed.nodes[0].centre.y, c.landing.y, 1e-3f) << c.line;
+        // The hold trembles half a point either side of where the finger arrived, then lets go there.
+        for (int i = 0; i < c.holdFrames; ++i) {
+            const std::string tremble = target.events[lastApproach + 2 + 2 * size_t(i)];
+            const engine::Vec2 shaken(finger.x + (i % 2 ? 0.5f : -0.5f), finger.y);
+            EXPECT_EQ(tremble, "move " + FakeTarget::text(shaken)) << c.line;
+        }
+        EXPECT_EQ(target.events[target.events.size() - 2], "up " + FakeTarget::text(finger)) << c.line;
+        EXPECT_EQ(runner.framesRun(),
+                  1 + framesFor(std::stof(c.line.substr(c.line.find("Spot") + 5))) + c.holdFrames + 1)
+            << c.line;
+    }
+}
+
+TEST(ReplayRunnerTest, DragOntoAMissingNodeTouchesNothing)
+{
+    for (const char* line : {"drag-onto Piece Spto 0.5", "drag-onto Peice Spot 0.5"}) {
+        FakeTarget target;
+        target.nodes = {{"Piece", {1, 1}}, {"Spot", {2, 2}}};
+        ReplayRunner runner(target);
+        EXPECT_FALSE(runner.run(parsed(line)));
+        ASSERT_EQ(runner.failures().size(), 1u) << line;
+        EXPECT_EQ(runner.failures()[0].message.rfind("no node named", 0), 0u) << line;
+        EXPECT_TRUE(target.events.empty()) << line;
+    }
 }
 
 TEST(ReplayRunnerTest, AGameThatEndedStopsTheScriptAtTheNextLine)

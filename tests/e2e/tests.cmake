@@ -76,7 +76,7 @@ if(TARGET doctor)
     set_tests_properties(e2e.hostile_pack_${name} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 
-  # The built-in play-through holds on the demo pack for two seeds of rand(), and without the optional
+  # The built-in play-through (it cures patients by finger: minutes of play) holds on the demo pack for two seeds of rand(), and without the optional
   # host services. The sanitizer build plays it once: it is several times slower there.
   if(DOCTOR_SANITIZE)
     set(autoplay_seeds 1)
@@ -85,11 +85,11 @@ if(TARGET doctor)
   endif()
   foreach(seed ${autoplay_seeds})
     doctor_replay_test(autoplay_seed_${seed} autoplay EXTRA --seed ${seed})
-    set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1200)
+    set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1800)
   endforeach()
   if(NOT DOCTOR_SANITIZE)
     doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --no-video --no-native-ad)
-    set_tests_properties(e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1200)
+    set_tests_properties(e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1800)
 
     # Ten loops of it in one process: live engine objects and textures after the tenth as after the
     # second. A small frame of the same shape plays the same game with a sixteenth of the pixels to

@@ -421,7 +421,11 @@ void GameForm::addMonsters(const Vec2& origin)
             if (!spot) continue;
             role->addChild(spot, record->zOrder);
             spot->setPosition(record->pos + origin);
-            _items[record->type]->addMonsterWidget(spot);
+            ItemWidget* tool = _items[record->type];
+            // Named after the tool that treats it, counted in that tool's order.
+            spot->setName("Spot_" + std::to_string(tool->getItemId()) + "_" +
+                          std::to_string(tool->getMonsterWidgets().size()));
+            tool->addMonsterWidget(spot);
         }
     }
 }

@@ -139,6 +139,14 @@ bool ItemWidget::init(EGameItemType id)
     if (!_itemImg) return false;
     addChild(_itemImg);
     _itemImg->setTouchEnabled(true);
+    // Stable names, so scripts can take a tool by its working end at any frame size.
+    const std::string name = "Tool_" + std::to_string(id);
+    _itemImg->setName(name);
+    const engine::Rect& area = _itemData->trigger;
+    engine::Node* tip = engine::Node::create();
+    tip->setName(name + "_tip");
+    tip->setPosition(area.origin.x + area.size.width / 2.f, area.origin.y + area.size.height / 2.f);
+    _itemImg->addChild(tip);
 
     if (!_itemData->aniIds.empty()) {
         _armature = p->getAnimationArmature(_itemData->getAniID(ITEM_ANI_TOUCH));
