@@ -76,8 +76,9 @@ if(TARGET doctor)
     set_tests_properties(e2e.hostile_pack_${name} PROPERTIES TIMEOUT 300 LABELS e2e)
   endforeach()
 
-  # The built-in play-through (it cures patients by finger: minutes of play) holds on the demo pack for two seeds of rand(), and without the optional
-  # host services. The sanitizer build plays it once: it is several times slower there.
+  # The built-in play-through (it cures patients by finger: minutes of play) holds on the demo pack for
+  # two seeds of rand(), and without the optional host services. The sanitizer build plays it once: it
+  # is several times slower there.
   if(DOCTOR_SANITIZE)
     set(autoplay_seeds 1)
   else()
