@@ -168,6 +168,32 @@ drag-onto Tool_11_tip Spot_11_0 0.4 1.5
 wait 5
 expect no-node Spot_11_0
 shot 24-bone-mended
+# The last page: the plate slides in, snaps on the finger, and a tap pricks it.
+tap-node Button_right
+wait 3
+shot 25-third-page
+drag-onto Tool_22_tip Spot_22_0 0.4 0.5
+wait 1.5
+tap-node Tool_22
+wait 2
+expect form WINDOW_ID_XUEXIAOBAN
+shot 26-clot-board
+# Each clot onto its spot: a clot lands when its corner is within 20 points up and right of the
+# spot's, so it is aimed 10 points up and right.
+drag-onto Image_21 Image_11 0.5 0.3 10 10
+drag-onto Image_22 Image_12 0.5 0.3 10 10
+drag-onto Image_23 Image_13 0.5 0.3 10 10
+drag-onto Image_24 Image_14 0.5 0.3 10 10
+shot 27-clot-board-solved
+wait 3.5
+expect no-form WINDOW_ID_XUEXIAOBAN
+# The patient is cured: the celebration, then the drawing screen.
+wait 2.5
+expect form WINDOW_ID_COMPLETE
+shot 28-cured
+wait 5.5
+expect form WINDOW_ID_DRAW
+shot 29-drawing
 )";
 }
 
