@@ -77,15 +77,18 @@ if(TARGET doctor)
   endforeach()
 
   # The built-in play-through (it cures patients by finger: minutes of play) holds on the demo pack for
-  # two seeds of rand(), and without the optional host services. The sanitizer build plays it once: it
-  # is several times slower there.
+  # two seeds of rand(), and without the optional host services. The sanitizer build plays it once, at a
+  # small frame of the same shape (the same game, a sixteenth of the pixels): it is several times
+  # slower there.
   if(DOCTOR_SANITIZE)
     set(autoplay_seeds 1)
+    set(autoplay_frame --frame 160x240)
   else()
     set(autoplay_seeds 1 2)
+    set(autoplay_frame)
   endif()
   foreach(seed ${autoplay_seeds})
-    doctor_replay_test(autoplay_seed_${seed} autoplay EXTRA --seed ${seed})
+    doctor_replay_test(autoplay_seed_${seed} autoplay EXTRA --seed ${seed} ${autoplay_frame})
     set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1800)
   endforeach()
   if(NOT DOCTOR_SANITIZE)
