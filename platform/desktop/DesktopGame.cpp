@@ -150,6 +150,14 @@ bool DesktopGame::launch(std::string& error)
         _settingsPath = files->getWritablePath() + engine::SettingsStore::FILE_NAME;
         _settingsFound = readFile(_settingsPath, _settingsAtStart);
     }
+    if (!_options.settings.empty()) {
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        for (const auto& [key, value] : _options.settings) store->setStringForKey(key, value);
+        if (!store->flush()) {
+            error = "the settings asked for with --setting could not be written";
+            return false;
+        }
+    }
 
     engine::AudioEngine::setPreferredBackend(_options.headless ? engine::AudioBackendKind::Null
                                                                : engine::AudioBackendKind::Automatic);

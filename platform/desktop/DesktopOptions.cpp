@@ -58,6 +58,8 @@ const char* DesktopOptions::usage()
            "  --seed N          seed rand() with N (0 to 4294967295) before the game starts\n"
            "  --loops N         headless: the whole run N times in one process (1 to 1000), each a\n"
            "                    fresh launch from the settings the run began with\n"
+           "  --setting K=V     write the value V under the key K into the settings before the game\n"
+           "                    starts (again before each loop); repeatable\n"
            "  --no-video        the host has no rewarded video\n"
            "  --no-native-ad    the host has no native advertisements\n"
            "  --help            this text\n";
@@ -77,6 +79,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         kStats,
         kSeed,
         kLoops,
+        kSetting,
         kNoVideo,
         kNoNativeAd,
         kHelp = 'h'
@@ -92,6 +95,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                                       {"stats", no_argument, nullptr, kStats},
                                       {"seed", required_argument, nullptr, kSeed},
                                       {"loops", required_argument, nullptr, kLoops},
+                                      {"setting", required_argument, nullptr, kSetting},
                                       {"no-video", no_argument, nullptr, kNoVideo},
                                       {"no-native-ad", no_argument, nullptr, kNoNativeAd},
                                       {"help", no_argument, nullptr, kHelp},
@@ -164,6 +168,15 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             } else {
                 out.loops = static_cast<int>(number);
             }
+            break;
+        }
+        case kSetting: {
+            const std::string::size_type equals = value.find('=');
+            if (equals == 0 || equals == std::string::npos) {
+                error = "--setting wants KEY=VALUE, got \"" + value + "\"";
+                return false;
+            }
+            out.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
             break;
         }
         case kNoVideo:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -25,6 +26,9 @@ struct DesktopOptions {
     // The whole headless run this many times in one process, each loop a fresh launch from the
     // settings the run began with.
     int loops = 1;
+    // Values written into the settings store before each launch (--setting KEY=VALUE, in order), so
+    // a script can start from a state the game would reach (a later patient, an unlocked tool).
+    std::vector<std::pair<std::string, std::string>> settings;
     // Lists the running scene's named visible nodes once the run is over.
     bool nodes = false;
     // The desktop host then lacks the rewarded video or the native advertisements.

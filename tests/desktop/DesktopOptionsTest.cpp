@@ -21,11 +21,12 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
 {
     DesktopOptions options;
     std::string error;
-    ASSERT_TRUE(
-        DesktopOptions::parse({"--frame", "720x1280", "--assets", "/a", "--writable", "/w", "--headless",
-                               "--script", "s.replay", "--shots", "/s", "--stats", "--no-video",
-                               "--no-native-ad", "--nodes", "--seed", "7", "--loops", "3"},
-                              options, error))
+    ASSERT_TRUE(DesktopOptions::parse(
+        {"--frame",   "720x1280", "--assets",  "/a",      "--writable", "/w",         "--headless",
+         "--script",  "s.replay", "--shots",   "/s",      "--stats",    "--no-video", "--no-native-ad",
+         "--nodes",   "--seed",   "7",         "--loops", "3",          "--setting",  "CURR_ROLE=2",
+         "--setting", "NOTE=a=b", "--setting", "EMPTY="},
+        options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 720);
     EXPECT_EQ(options.frameHeight, 1280);
@@ -41,6 +42,8 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
     EXPECT_TRUE(options.seeded);
     EXPECT_EQ(options.seed, 7u);
     EXPECT_EQ(options.loops, 3);
+    using Setting = std::pair<std::string, std::string>;
+    EXPECT_EQ(options.settings, (std::vector<Setting>{{"CURR_ROLE", "2"}, {"NOTE", "a=b"}, {"EMPTY", ""}}));
 }
 
 TEST(DesktopOptionsTest, SeedsAndLoopCountsReachTheirLimits)
@@ -130,6 +133,8 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--loops", "2", "--autoplay"}, "--loops needs --headless"},
         {{"--headless", "stray"}, "unknown option \"stray\""},
         {{"--assets="}, "--assets= needs a value"},
+        {{"--setting", "CURR_ROLE"}, "--setting wants KEY=VALUE, got \"CURR_ROLE\""},
+        {{"--setting", "=2"}, "--setting wants KEY=VALUE, got \"=2\""},
     };
     for (const Case& c : cases) {
         DesktopOptions options;

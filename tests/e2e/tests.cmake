@@ -24,9 +24,18 @@ if(TARGET doctor)
   endfunction()
 
   file(GLOB replays CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.replay)
+  # A script that starts from a later state names its doctor options on a line of its own at the top,
+  # "# options: --setting CURR_ROLE=1 ...", so it plays the same by hand and under ctest.
   foreach(script ${replays})
     get_filename_component(name ${script} NAME_WE)
-    doctor_replay_test(${name} ${script})
+    file(STRINGS ${script} options REGEX "^# options: " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^# options: +" "" options "${options}")
+    separate_arguments(options UNIX_COMMAND "${options}")
+    if(options)
+      doctor_replay_test(${name} ${script} EXTRA ${options})
+    else()
+      doctor_replay_test(${name} ${script})
+    endif()
   endforeach()
   # A whole two-minute play of hit the mouse: about 8,700 frames.
   set_tests_properties(e2e.mini_win PROPERTIES TIMEOUT 900)
