@@ -218,7 +218,7 @@ int DesktopGame::playOnce(bool last)
     }
     int status = 0;
     if (_options.autoplay) {
-        status = playScript(autoplayScript(), "autoplay");
+        status = playScript(autoplayScript(_options.autoplayPatient), "autoplay");
     } else if (!_options.scriptFile.empty()) {
         std::string text;
         if (!readFile(_options.scriptFile, text)) {

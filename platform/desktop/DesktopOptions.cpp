@@ -53,6 +53,8 @@ const char* DesktopOptions::usage()
            "  --shots DIR       where `shot NAME` writes NAME.png (default ./shots)\n"
            "  --autoplay        run the built-in play-through script (the later of --script and\n"
            "                    --autoplay counts)\n"
+           "  --autoplay-patient N  the play-through's launch and its patient N (0 to 5) alone; with\n"
+           "                    --setting, the settings the whole play has on reaching that patient\n"
            "  --nodes           at the end, list the named visible nodes of the running scene\n"
            "  --stats           print a table of frame times, per scene (and memory use, per loop)\n"
            "  --seed N          seed rand() with N (0 to 4294967295) before the game starts\n"
@@ -75,6 +77,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         kShots,
         kHeadless,
         kAutoplay,
+        kAutoplayPatient,
         kNodes,
         kStats,
         kSeed,
@@ -91,6 +94,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                                       {"shots", required_argument, nullptr, kShots},
                                       {"headless", no_argument, nullptr, kHeadless},
                                       {"autoplay", no_argument, nullptr, kAutoplay},
+                                      {"autoplay-patient", required_argument, nullptr, kAutoplayPatient},
                                       {"nodes", no_argument, nullptr, kNodes},
                                       {"stats", no_argument, nullptr, kStats},
                                       {"seed", required_argument, nullptr, kSeed},
@@ -144,8 +148,20 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             break;
         case kAutoplay:
             out.autoplay = true;
+            out.autoplayPatient = -1;
             out.scriptFile.clear();
             break;
+        case kAutoplayPatient: {
+            unsigned long long patient = 0;
+            if (!parseWhole(value, 0, 5, patient)) {
+                error = "--autoplay-patient wants a patient from 0 to 5, got \"" + value + "\"";
+                return false;
+            }
+            out.autoplay = true;
+            out.autoplayPatient = static_cast<int>(patient);
+            out.scriptFile.clear();
+            break;
+        }
         case kNodes:
             out.nodes = true;
             break;

@@ -18,6 +18,8 @@ struct DesktopOptions {
     std::string scriptFile;
     std::string shotsDir = "shots";
     bool autoplay = false;
+    // With autoplay: -1 plays every patient, N the launch and patient N alone (--autoplay-patient N).
+    int autoplayPatient = -1;
     bool stats = false;
     // Seeds the C library's rand() before the game starts (and again before each loop); without it
     // rand() runs as the platform starts it.

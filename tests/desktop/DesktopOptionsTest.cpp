@@ -84,9 +84,13 @@ TEST(DesktopOptionsTest, LaterOptionsReplaceThePlayCommandsDefaults)
         bool autoplay;
         std::string script, shots;
         int width;
+        int patient = -1;
     };
     const std::vector<Case> cases = {
         {{}, true, "", "/play/shots", 640},
+        {{"--autoplay-patient", "3"}, true, "", "/play/shots", 640, 3},
+        {{"--autoplay-patient", "3", "--autoplay"}, true, "", "/play/shots", 640, -1},
+        {{"--autoplay-patient", "3", "--script", "a.replay"}, false, "a.replay", "/play/shots", 640, 3},
         {{"--script", "mine.replay"}, false, "mine.replay", "/play/shots", 640},
         {{"--script", "mine.replay", "--shots", "/mine"}, false, "mine.replay", "/mine", 640},
         {{"--frame", "1280x800"}, true, "", "/play/shots", 1280},
@@ -104,6 +108,9 @@ TEST(DesktopOptionsTest, LaterOptionsReplaceThePlayCommandsDefaults)
         EXPECT_EQ(options.scriptFile, c.script) << label;
         EXPECT_EQ(options.shotsDir, c.shots) << label;
         EXPECT_EQ(options.frameWidth, c.width) << label;
+        if (c.autoplay) {
+            EXPECT_EQ(options.autoplayPatient, c.patient) << label;
+        }
         EXPECT_TRUE(options.headless && options.stats) << label;
         EXPECT_EQ(options.writableDir, "/play/writable") << label;
     }
@@ -134,6 +141,7 @@ TEST(DesktopOptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--headless", "stray"}, "unknown option \"stray\""},
         {{"--assets="}, "--assets= needs a value"},
         {{"--setting", "CURR_ROLE"}, "--setting wants KEY=VALUE, got \"CURR_ROLE\""},
+        {{"--autoplay-patient", "6"}, "--autoplay-patient wants a patient from 0 to 5, got \"6\""},
         {{"--setting", "=2"}, "--setting wants KEY=VALUE, got \"=2\""},
     };
     for (const Case& c : cases) {
