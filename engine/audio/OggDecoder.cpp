@@ -195,7 +195,8 @@ bool OggStream::rewind()
     return !_ended;
 }
 
-std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, std::string* error)
+std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, std::string* error,
+                                              size_t maxSamples)
 {
     auto fail = [error](std::string reason) {
         if (error) *error = std::move(reason);
@@ -220,7 +221,7 @@ std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, 
     std::shared_ptr<SoundData> sound;
     std::string failure;
     // The stream's own length (the last page's granule position) is not trusted: the buffer grows
-    // as samples are decoded, up to kMaxSamples.
+    // as samples are decoded, up to maxSamples.
     try {
         sound = std::make_shared<SoundData>();
         sound->sampleRate = static_cast<int>(info->rate);
@@ -241,8 +242,8 @@ std::shared_ptr<SoundData> OggDecoder::decode(const uint8_t* data, size_t size, 
                 failure = "channel count or rate changes inside the stream";
                 break;
             }
-            if (sound->samples.size() + size_t(frames) * size_t(sound->channels) > kMaxSamples) {
-                failure = "longer than " + std::to_string(kMaxSamples) + " samples";
+            if (sound->samples.size() + size_t(frames) * size_t(sound->channels) > maxSamples) {
+                failure = "longer than " + std::to_string(maxSamples) + " samples";
                 break;
             }
             for (long i = 0; i < frames; ++i) {

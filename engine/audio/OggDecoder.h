@@ -18,7 +18,9 @@ public:
     static constexpr long kMaxSampleRate = 192000;
 
     // Null on failure, with the reason in `error` ("invalid Vorbis header", "no audio frames", ...).
-    static std::shared_ptr<SoundData> decode(const uint8_t* data, size_t size, std::string* error);
+    // A sound of more than `maxSamples` samples (after folding) is refused.
+    static std::shared_ptr<SoundData> decode(const uint8_t* data, size_t size, std::string* error,
+                                             size_t maxSamples = kMaxSamples);
 };
 
 // An Ogg Vorbis file decoded a piece at a time as it plays, read from the file as it goes: long music

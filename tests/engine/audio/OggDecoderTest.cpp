@@ -109,4 +109,22 @@ TEST(OggDecoderTest, ALengthFieldIsNotTrusted)
     EXPECT_LT(sound->samples.size(), OggDecoder::kMaxSamples);
 }
 
+// The length limit counts decoded samples, both channels of stereo, and holds to the sample (the real
+// limit, 2^24, is minutes of audio: too long to encode here).
+TEST(OggDecoderTest, ASoundLongerThanTheLimitIsRefused)
+{
+    for (int channels : {1, 2}) {
+        const std::vector<int16_t> pcm = audiotest::sineWave(440.0, 0.3, 22050, channels);
+        const std::vector<uint8_t> file = audiotest::encodeOggVorbis(pcm, channels, 22050);
+        std::string error;
+        const auto whole = OggDecoder::decode(file.data(), file.size(), &error);
+        ASSERT_TRUE(whole) << error;
+        const size_t samples = whole->samples.size();
+        EXPECT_TRUE(OggDecoder::decode(file.data(), file.size(), &error, samples))
+            << channels << ": " << error;
+        EXPECT_FALSE(OggDecoder::decode(file.data(), file.size(), &error, samples - 1)) << channels;
+        EXPECT_EQ(error, "longer than " + std::to_string(samples - 1) + " samples");
+    }
+}
+
 } // namespace
