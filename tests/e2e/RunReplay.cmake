@@ -1,5 +1,6 @@
 # Runs one replay script through `doctor --headless` in a fresh writable directory.
-#   -DDOCTOR=exe -DSCRIPT=file (or "autoplay" for the built-in play-through) -DASSETS=dir -DWORK=dir [-DFAILS_AT=line] [-DEXTRA="--no-video;..."]
+#   -DDOCTOR=exe -DSCRIPT=file (or "autoplay" for the built-in play-through) -DASSETS=dir -DWORK=dir [-DFRAME=WxH]
+#   [-DFAILS_AT=line] [-DEXTRA="--no-video;..."] (EXTRA comes last, so its options win)
 #   [-DOUTPUT=regex] [-DERRORS=regex]
 # Without FAILS_AT the run must succeed. With it the run must fail and name that line of the script.
 # OUTPUT and ERRORS are what the run's standard output and standard error must match.
@@ -9,6 +10,9 @@ if(SCRIPT STREQUAL "autoplay")
   set(play --autoplay)
 else()
   set(play --script ${SCRIPT})
+endif()
+if(DEFINED FRAME AND NOT FRAME STREQUAL "")
+  list(PREPEND play --frame ${FRAME})
 endif()
 execute_process(
   COMMAND ${DOCTOR} --headless ${play} --assets ${ASSETS} --writable ${WORK}/writable
