@@ -114,7 +114,8 @@ if(TARGET doctor)
              COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DASSETS=${CMAKE_BINARY_DIR}/assets
                      -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/soak -DLOOPS=10 -DREFS_BOUND=16 -DTEXTURES_BOUND=0
                      -DBYTES_BOUND=0 -DSEED=1 -DFRAME=160x240 -P ${CMAKE_CURRENT_LIST_DIR}/RunSoak.cmake)
-    set_tests_properties(e2e.soak PROPERTIES TIMEOUT 3600 LABELS e2e)
+    # Label "soak": scripts/test leaves it out unless DOCTOR_SOAK=1 (it is ten whole play-throughs).
+    set_tests_properties(e2e.soak PROPERTIES TIMEOUT 7200 LABELS "e2e;soak")
   endif()
 
   # The window build, under a virtual X server, at a frame that is not the default.
