@@ -296,6 +296,8 @@ void MiniFindCatScene::afterSwap()
     }
     playStage = kStagePicking;
     for (Box* box : getBoxes()) {
+        // Named while they may be picked, so a replay finds the cat on any rand() sequence.
+        box->setName(box->getState() == Box::BOXSTATE_CAT ? kCatBoxName : kEmptyBoxName);
         box->runAction(engine::Sequence::create(engine::ScaleTo::create(kBounceTime, 1.1f),
                                                 engine::ScaleTo::create(kBounceTime, 1.f)));
         if (box->getState() == Box::BOXSTATE_CAT)
@@ -323,6 +325,7 @@ void MiniFindCatScene::pick(Box* box)
 {
     MiniGTools* tools = MiniGTools::getInstance();
     playStage = kStageBusy;
+    for (Box* other : getBoxes()) other->setName(kArmature);
     box->setSelected(true);
     const bool right = box->getState() == Box::BOXSTATE_CAT;
     if (right) {

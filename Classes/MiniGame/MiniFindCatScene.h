@@ -38,6 +38,9 @@ public:
     static constexpr int kStageBusy = 1;
     static constexpr int kStagePicking = 2;
     static constexpr int kIntroTag = 1000;
+    // The boxes' names while picking is open (none otherwise).
+    static constexpr const char* kCatBoxName = "Box_cat";
+    static constexpr const char* kEmptyBoxName = "Box_empty";
 
     // The record of level `level` (1-based); levels past the table use its last record.
     static const CatLevelData& levelData(int level);

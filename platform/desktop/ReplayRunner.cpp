@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 
 namespace desktop {
 namespace {
@@ -101,14 +102,78 @@ int framesFor(float seconds)
 
 bool ReplayRunner::run(const ReplayScript& script)
 {
-    for (const ReplayCommand& command : script.commands) {
+    const std::vector<ReplayCommand>& commands = script.commands;
+    // Rounds of each while block being played, by the index of its While.
+    std::map<size_t, int> rounds;
+    size_t i = 0;
+    while (i < commands.size()) {
+        const ReplayCommand& command = commands[i];
         if (_target.ended()) {
             fail(command, "the game has ended; the rest of the script was not played");
             break;
         }
-        execute(command);
+        const size_t past = i + static_cast<size_t>(command.jump) + 1;
+        switch (command.kind) {
+        case Kind::If:
+            i = check(command, command.test).empty() ? i + 1 : past;
+            break;
+        case Kind::While:
+            if (!check(command, command.test).empty()) {
+                rounds.erase(i);
+                i = past;
+            } else if (++rounds[i] > kMostRounds) {
+                fail(command, "the while block played " + std::to_string(kMostRounds) +
+                                  " rounds and its condition still holds");
+                rounds.erase(i);
+                i = past;
+            } else {
+                ++i;
+            }
+            break;
+        case Kind::End:
+            i = command.jump > 0 ? i - static_cast<size_t>(command.jump) : i + 1;
+            break;
+        default:
+            execute(command);
+            ++i;
+            break;
+        }
     }
     return _failures.empty();
+}
+
+std::string ReplayRunner::check(const ReplayCommand& command, ReplayCommand::Kind test)
+{
+    switch (test) {
+    case Kind::ExpectScene: {
+        const int wanted = static_cast<int>(command.numbers[0]);
+        const int actual = _target.currentSceneId();
+        if (actual == wanted) return "";
+        return "expected scene " + std::to_string(wanted) + ", the game is in scene " +
+               std::to_string(actual);
+    }
+    case Kind::ExpectForm:
+    case Kind::ExpectNoForm: {
+        bool open = false;
+        std::string error;
+        if (!_target.isFormOpen(command.text, open, error)) {
+            // A condition on a window that cannot exist is the script's fault, whichever way it goes.
+            if (!command.isExpectation()) fail(command, error);
+            return error;
+        }
+        if (open == (test == Kind::ExpectForm)) return "";
+        return "form " + command.text + (open ? " is open" : " is not open");
+    }
+    case Kind::ExpectNode:
+    case Kind::ExpectNoNode: {
+        engine::Vec2 centre;
+        const bool there = _target.findNode(command.text, centre);
+        if (there == (test == Kind::ExpectNode)) return "";
+        return "node " + command.text + (there ? " is in the running scene" : " is not in the running scene");
+    }
+    default:
+        return "not a condition";
+    }
 }
 
 void ReplayRunner::frames(int count)
@@ -246,32 +311,13 @@ void ReplayRunner::execute(const ReplayCommand& command)
         if (!_target.saveShot(command.text, error)) fail(command, "shot " + command.text + ": " + error);
         break;
     }
-    case Kind::ExpectScene: {
-        const int wanted = static_cast<int>(n[0]);
-        const int actual = _target.currentSceneId();
-        if (actual != wanted)
-            fail(command, "expected scene " + std::to_string(wanted) + ", the game is in scene " +
-                              std::to_string(actual));
-        break;
-    }
+    case Kind::ExpectScene:
     case Kind::ExpectForm:
-    case Kind::ExpectNoForm: {
-        bool open = false;
-        std::string error;
-        if (!_target.isFormOpen(command.text, open, error)) {
-            fail(command, error);
-        } else if (open != (command.kind == Kind::ExpectForm)) {
-            fail(command, "form " + command.text + (open ? " is open" : " is not open"));
-        }
-        break;
-    }
+    case Kind::ExpectNoForm:
     case Kind::ExpectNode:
     case Kind::ExpectNoNode: {
-        engine::Vec2 centre;
-        const bool there = _target.findNode(command.text, centre);
-        if (there != (command.kind == Kind::ExpectNode))
-            fail(command, "node " + command.text +
-                              (there ? " is in the running scene" : " is not in the running scene"));
+        const std::string why = check(command, command.kind);
+        if (!why.empty()) fail(command, why);
         break;
     }
     case Kind::ExpectSetting:
@@ -293,6 +339,11 @@ void ReplayRunner::execute(const ReplayCommand& command)
         break;
     case Kind::ForgetLog:
         _logLinesForgotten = _target.logLines().size();
+        break;
+    case Kind::If:
+    case Kind::While:
+    case Kind::End:
+        // Played by run(), which follows their jumps.
         break;
     }
 }

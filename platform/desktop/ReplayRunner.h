@@ -9,12 +9,15 @@
 
 namespace desktop {
 
-// Runs a replay script against a target, one command after the other, in fixed steps of 1/60 s.
+// Runs a replay script against a target, one command after the other, in fixed steps of 1/60 s;
+// if and while blocks test the game when they are reached.
 // A failed expectation (or a node that
 // is not there) is reported with its line number and the run goes on, so one run shows every failure.
 class ReplayRunner {
 public:
     static constexpr float kFrameTime = 1.f / 60.f;
+    // A while block stops (failed) after this many rounds whose condition held.
+    static constexpr int kMostRounds = 10000;
 
     struct Failure {
         int line = 0;
@@ -32,6 +35,9 @@ public:
 
 private:
     void execute(const ReplayCommand& command);
+    // "" when the expectation `test` (scene, form, no-form, node, no-node) holds with the command's
+    // operands, else what was found instead.
+    std::string check(const ReplayCommand& command, ReplayCommand::Kind test);
     void frames(int count);
     void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
     // The centre of the node called `name`; false (a failure naming the nearest names) when absent.

@@ -197,9 +197,12 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
     return "unknown command \"" + keyword + "\"";
 }
 
-// A block of lines played several times: "repeat N" opens it, "end" closes it.
-struct Repeat {
+// An open block: "repeat N" (played N times, unrolled when it closes), "if COND" or "while COND"
+// (kept as commands with their End); "end" closes the innermost.
+struct Block {
+    enum class Type { Repeat, If, While } type;
     int times;
+    // Repeat: where its body starts; If and While: where their command is.
     size_t first;
     int line;
 };
@@ -207,30 +210,76 @@ struct Repeat {
 constexpr int kMostRepeats = 10000;
 constexpr size_t kMostCommands = 1000000;
 
-std::string openRepeat(const std::string& line, int number, size_t first, std::vector<Repeat>& open)
+std::string openRepeat(const std::string& line, int number, size_t first, std::vector<Block>& open)
 {
     std::vector<std::string> words;
     float times = 0;
     if (!splitWords(line, words) || words.size() != 2 || !parseNumber(words[1], times) ||
         times != std::floor(times) || times < 1 || times > kMostRepeats)
         return "repeat wants a count from 1 to " + std::to_string(kMostRepeats);
-    open.push_back({static_cast<int>(times), first, number});
+    open.push_back({Block::Type::Repeat, static_cast<int>(times), first, number});
     return "";
 }
 
-std::string closeRepeat(std::vector<ReplayCommand>& commands, std::vector<Repeat>& open)
+// "if COND" / "while COND": COND is written as an expectation of the scene, a form or a node.
+std::string openCondition(const std::string& line, int number, std::vector<ReplayCommand>& commands,
+                          std::vector<Block>& open)
 {
-    if (open.empty()) return "end without repeat";
-    const Repeat block = open.back();
+    const bool isIf = line.rfind("if", 0) == 0;
+    const std::string keyword = isIf ? "if" : "while";
+    const std::string wanted =
+        keyword + " wants a condition: scene N, form ID, no-form ID, node NAME or no-node NAME";
+    std::vector<ReplayCommand> parsed;
+    const std::string condition = trimmed(line.substr(keyword.size()));
+    if (condition.empty() || !parseLine("expect " + condition, number, parsed).empty()) return wanted;
+    ReplayCommand command = parsed.front();
+    switch (command.kind) {
+    case Kind::ExpectScene:
+    case Kind::ExpectForm:
+    case Kind::ExpectNoForm:
+    case Kind::ExpectNode:
+    case Kind::ExpectNoNode:
+        break;
+    default:
+        return wanted;
+    }
+    command.test = command.kind;
+    command.kind = isIf ? Kind::If : Kind::While;
+    open.push_back({isIf ? Block::Type::If : Block::Type::While, 1, commands.size(), number});
+    commands.push_back(command);
+    return "";
+}
+
+std::string closeBlock(std::vector<ReplayCommand>& commands, std::vector<Block>& open, int number)
+{
+    if (open.empty()) return "end without repeat, if or while";
+    const Block block = open.back();
     open.pop_back();
+    if (block.type != Block::Type::Repeat) {
+        ReplayCommand end;
+        end.kind = Kind::End;
+        end.line = number;
+        const int length = static_cast<int>(commands.size() - block.first);
+        commands[block.first].jump = length;
+        if (block.type == Block::Type::While) end.jump = length;
+        commands.push_back(end);
+        return "";
+    }
     const size_t length = commands.size() - block.first;
     if (length * static_cast<size_t>(block.times) + block.first > kMostCommands)
         return "a repeat makes more than " + std::to_string(kMostCommands) + " commands";
-    // A copy: inserting a vector's own range into it is not allowed.
+    // A copy: inserting a vector's own range into it is not allowed. Blocks inside keep their jumps,
+    // which count from their own commands.
     const std::vector<ReplayCommand> body(commands.begin() + static_cast<std::ptrdiff_t>(block.first),
                                           commands.end());
     for (int i = 1; i < block.times; ++i) commands.insert(commands.end(), body.begin(), body.end());
     return "";
+}
+
+bool startsWord(const std::string& line, const char* word)
+{
+    const size_t n = std::char_traits<char>::length(word);
+    return line.rfind(word, 0) == 0 && (line.size() == n || isBlank(line[n]));
 }
 
 } // namespace
@@ -256,7 +305,7 @@ bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string
 {
     return engine::readGuarded(error, [&]() -> bool {
         out.commands.clear();
-        std::vector<Repeat> open;
+        std::vector<Block> open;
         int number = 0;
         size_t start = 0;
         while (start <= text.size()) {
@@ -268,9 +317,11 @@ bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string
             if (line.empty() || line[0] == '#') continue;
             std::string why;
             if (line == "end") {
-                why = closeRepeat(out.commands, open);
-            } else if (line.rfind("repeat", 0) == 0 && (line.size() == 6 || isBlank(line[6]))) {
+                why = closeBlock(out.commands, open, number);
+            } else if (startsWord(line, "repeat")) {
                 why = openRepeat(line, number, out.commands.size(), open);
+            } else if (startsWord(line, "if") || startsWord(line, "while")) {
+                why = openCondition(line, number, out.commands, open);
             } else {
                 why = parseLine(line, number, out.commands);
             }
@@ -280,7 +331,9 @@ bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string
             }
         }
         if (!open.empty()) {
-            error = std::to_string(open.back().line) + ": a repeat is not closed by end";
+            const char* what[] = {"a repeat", "an if", "a while"};
+            error = std::to_string(open.back().line) + ": " + what[static_cast<int>(open.back().type)] +
+                    " is not closed by end";
             return false;
         }
         return true;

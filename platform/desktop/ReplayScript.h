@@ -31,6 +31,9 @@ struct ReplayCommand {
         ExpectLog,     // expect log TEXT
         ForgetHost,    // forget host
         ForgetLog,     // forget log
+        If,            // if COND ... end
+        While,         // while COND ... end
+        End,           // the end of an if or while block
     };
 
     Kind kind = Kind::Wait;
@@ -40,13 +43,19 @@ struct ReplayCommand {
     std::string text;
     // Setting value, the host call's arguments, or drag-onto's target name.
     std::vector<std::string> words;
+    // If and While: the expectation their condition is (scene, form, no-form, node, no-node), its
+    // operands in the fields above. Then the commands from here to the block's End; an End of a while
+    // holds the same count back to its While.
+    Kind test = Kind::Wait;
+    int jump = 0;
 
     bool isExpectation() const;
 };
 
 // A small line-based language for driving the game as a player would. One command per line; blank
 // lines and lines starting with '#' are skipped. Words are separated by blanks; a word in double
-// quotes may hold blanks. `expect log` takes the rest of its line as it stands.
+// quotes may hold blanks. `expect log` takes the rest of its line as it stands. `repeat N` blocks are
+// unrolled here; `if` and `while` blocks stay, as their conditions are only known while playing.
 class ReplayScript {
 public:
     // False with "LINE: reason" in `error` at the first line that does not parse.

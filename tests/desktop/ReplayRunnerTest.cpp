@@ -27,6 +27,9 @@ public:
     std::vector<std::string> shots;
     // The game ends after this many frames (never when negative).
     int endsAfter = -1;
+    // Form "18" closes at the finger's touch number `closesAtTouch` (never when 0).
+    int closesAtTouch = 0;
+    int touches = 0;
 
     bool ended() override { return endsAfter >= 0 && frames >= endsAfter; }
     void stepFrame() override
@@ -38,7 +41,11 @@ public:
             events.push_back("frames 1");
         }
     }
-    void touchDown(const engine::Vec2& p) override { events.push_back("down " + text(p)); }
+    void touchDown(const engine::Vec2& p) override
+    {
+        events.push_back("down " + text(p));
+        if (++touches == closesAtTouch) forms["18"] = false;
+    }
     void touchMove(const engine::Vec2& p) override { events.push_back("move " + text(p)); }
     void touchUp(const engine::Vec2& p) override { events.push_back("up " + text(p)); }
     void backKey(bool pressed) override { events.push_back(pressed ? "back down" : "back up"); }
@@ -361,6 +368,48 @@ TEST(ReplayRunnerTest, AGameThatEndedStopsTheScriptAtTheNextLine)
     EXPECT_FALSE(runner.run(parsed("wait 0.5\n\nshot never\nexpect scene 1\n")));
     EXPECT_EQ(failedLines(runner), std::vector<int>{3});
     EXPECT_TRUE(target.shots.empty());
+}
+
+TEST(ReplayRunnerTest, IfAndWhileBlocksTestTheGameWhenTheyAreReached)
+{
+    // Form 18 closes at the third touch; the scene is 4; node Box_cat is there.
+    struct Case {
+        const char* script;
+        // The x of each tap played, in order.
+        std::vector<std::string> taps;
+        std::vector<int> failed;
+    };
+    const std::vector<Case> cases = {
+        // A while block plays until its condition stops holding at the start of a round.
+        {"while form 18\ntap 1 0\nend\ntap 9 0", {"1", "1", "1", "9"}, {}},
+        {"while no-form 18\ntap 1 0\nend\ntap 9 0", {"9"}, {}},
+        // If blocks play once or not at all, also inside a while and a repeat.
+        {"if scene 4\ntap 1 0\nend\nif scene 3\ntap 2 0\nend", {"1"}, {}},
+        {"if node Box_cat\ntap 1 0\nend\nif no-node Box_cat\ntap 2 0\nend", {"1"}, {}},
+        {"while form 18\nif form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "2", "1", "2"}, {}},
+        {"repeat 2\nif form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "2", "1", "2"}, {}},
+        {"repeat 3\nwhile form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "1", "1", "2", "2", "2"}, {}},
+        {"while form 18\nwhile form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "1", "1", "2"}, {}},
+        // A condition that always holds ends in a failure naming the while after kMostRounds rounds,
+        // and the script goes on; so
+        // does a condition on a window that means nothing.
+        {"tap 7 0\nwhile scene 4\nwait 0\nend\ntap 9 0", {"7", "9"}, {2}},
+        {"if form 99\ntap 1 0\nend\nwhile no-form 99\ntap 2 0\nend\ntap 9 0", {"9"}, {1, 4}},
+    };
+    for (const Case& c : cases) {
+        FakeTarget target;
+        target.scene = 4;
+        target.forms = {{"18", true}};
+        target.closesAtTouch = 3;
+        target.nodes = {{"Box_cat", {5, 5}}};
+        ReplayRunner runner(target);
+        runner.run(parsed(c.script));
+        std::vector<std::string> taps;
+        for (const std::string& e : target.events)
+            if (e.rfind("down ", 0) == 0) taps.push_back(e.substr(5, e.find(',') - 5));
+        EXPECT_EQ(taps, c.taps) << c.script;
+        EXPECT_EQ(failedLines(runner), c.failed) << c.script;
+    }
 }
 
 } // namespace

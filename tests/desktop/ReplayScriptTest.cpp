@@ -96,6 +96,38 @@ TEST(ReplayScriptTest, RepeatedBlocksUnrollWithTheirOwnLineNumbersAndNest)
     EXPECT_EQ(script.commands[6].kind, ReplayCommand::Kind::Shake);
 }
 
+TEST(ReplayScriptTest, IfAndWhileBlocksKeepTheirConditionAndJumpPastTheirEnd)
+{
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(ReplayScript::parse(
+        "repeat 2\n  while form WINDOW_ID_MINIGAME\n    if no-node Box_cat\n      wait 1\n"
+        "    end\n    tap 1 2\n  end\nend\nif scene 4\nend",
+        script, error))
+        << error;
+    using Kind = ReplayCommand::Kind;
+    std::vector<Kind> kinds;
+    std::vector<int> jumps;
+    for (const ReplayCommand& c : script.commands) {
+        kinds.push_back(c.kind);
+        jumps.push_back(c.jump);
+    }
+    const std::vector<Kind> once = {Kind::While, Kind::If, Kind::Wait, Kind::End, Kind::Tap, Kind::End};
+    std::vector<Kind> wanted = once;
+    wanted.insert(wanted.end(), once.begin(), once.end());
+    wanted.insert(wanted.end(), {Kind::If, Kind::End});
+    EXPECT_EQ(kinds, wanted);
+    // Each opener counts to its end; only a while's end counts back.
+    EXPECT_EQ(jumps, (std::vector<int>{5, 2, 0, 0, 0, 5, 5, 2, 0, 0, 0, 5, 1, 0}));
+    EXPECT_EQ(script.commands[0].test, Kind::ExpectForm);
+    EXPECT_EQ(script.commands[0].text, "WINDOW_ID_MINIGAME");
+    EXPECT_EQ(script.commands[1].test, Kind::ExpectNoNode);
+    EXPECT_EQ(script.commands[1].text, "Box_cat");
+    EXPECT_EQ(script.commands[12].test, Kind::ExpectScene);
+    EXPECT_EQ(script.commands[12].numbers, std::vector<float>{4.f});
+    EXPECT_EQ(script.commands[5].line, 7);
+}
+
 TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
 {
     struct Case {
@@ -134,6 +166,12 @@ TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
         {"drag-onto A B 1 2 1e9 0", "1: a coordinate is at most 100000 points from 0"},
         {"wait 1\nend", "2: end without repeat"},
         {"repeat 2\nwait 1", "1: a repeat is not closed by end"},
+        {"wait 1\nwhile form 18\nif node A\nend", "2: a while is not closed by end"},
+        {"if weather sunny\nend", "1: if wants a condition"},
+        {"while\nend", "1: while wants a condition"},
+        {"if form\nend", "1: if wants a condition"},
+        {"while log won\nend", "1: while wants a condition"},
+        {"if setting CURR_ROLE 1\nend", "1: if wants a condition"},
         {"repeat 0\nend", "1: repeat wants a count from 1 to 10000"},
         {"repeat 2.5\nend", "1: repeat wants a count from 1 to 10000"},
         {"repeat\nend", "1: repeat wants a count"},

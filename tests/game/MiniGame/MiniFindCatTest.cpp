@@ -249,6 +249,37 @@ TEST_F(MiniFindCatTest, ARightPickPaysTheLevelsTicketsAsTheStarsArriveThenBuilds
     }
 }
 
+TEST_F(MiniFindCatTest, TheBoxesAreNamedOnlyWhileTheyMayBePicked)
+{
+    // The cat's box's name first, then the others'.
+    auto names = [](const MiniFindCatScene* game, const Box* cat) {
+        std::vector<std::string> out{cat->getName()};
+        for (Box* box : game->getBoxes())
+            if (box != cat) out.push_back(box->getName());
+        return out;
+    };
+    for (int level : {1, 16}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        MiniFindCatScene* game = levelGame(level);
+        ASSERT_NE(game, nullptr);
+        Box* cat = catBox(game);
+        ASSERT_NE(cat, nullptr);
+        const size_t count = game->getBoxes().size();
+        const std::vector<std::string> plain(count, "FindCatAni");
+        EXPECT_EQ(names(game, cat), plain) << "the cat is being shown";
+        advance(2.1f);
+        EXPECT_EQ(names(game, cat), plain) << "the boxes are moving";
+        untilPicking(game);
+        std::vector<std::string> picking(count, MiniFindCatScene::kEmptyBoxName);
+        picking[0] = MiniFindCatScene::kCatBoxName;
+        EXPECT_EQ(names(game, cat), picking);
+        tap(onScreen(game, cat));
+        EXPECT_EQ(names(game, cat), plain) << "after the pick";
+        game->removeFromParent();
+        frames(1);
+    }
+}
+
 TEST_F(MiniFindCatTest, AfterAWrongPickEveryOtherBoxOpensTheCatsTooAndThePlayEnds)
 {
     for (int level : {3, 16}) {
