@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace desktop {
 namespace {
@@ -132,7 +133,9 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             out.assetsDir = value;
             break;
         case kWritable:
-            out.writableDir = value;
+            // Absolute, so that a path the host hands out (the photo's capture file) names the file
+            // the engine writes: the engine takes a relative file name as one inside this directory.
+            out.writableDir = value.empty() ? value : std::filesystem::absolute(value).string();
             break;
         case kScript:
             // --script and --autoplay are one choice of what to play; the later one counts, so a

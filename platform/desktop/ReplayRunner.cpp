@@ -320,6 +320,24 @@ void ReplayRunner::execute(const ReplayCommand& command)
         if (!why.empty()) fail(command, why);
         break;
     }
+    case Kind::ExpectShown:
+    case Kind::ExpectHidden: {
+        // Shown: a node of that name is drawn (it and every parent visible). Hidden: the scene holds
+        // one, and none of that name is drawn.
+        engine::Vec2 centre;
+        const std::vector<NamedNode> shown = _target.visibleNodes();
+        const bool drawn = std::any_of(shown.begin(), shown.end(),
+                                       [&](const NamedNode& node) { return node.name == command.text; });
+        if (command.kind == Kind::ExpectShown && !drawn)
+            fail(command, "node " + command.text +
+                              (_target.findNode(command.text, centre) ? " is hidden"
+                                                                      : " is not in the running scene"));
+        else if (command.kind == Kind::ExpectHidden && drawn)
+            fail(command, "node " + command.text + " is shown");
+        else if (command.kind == Kind::ExpectHidden && !_target.findNode(command.text, centre))
+            fail(command, "node " + command.text + " is not in the running scene");
+        break;
+    }
     case Kind::ExpectSetting:
         expectSetting(command);
         break;

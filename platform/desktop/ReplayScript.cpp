@@ -146,6 +146,10 @@ std::string parseLine(const std::string& line, int number, std::vector<ReplayCom
             if (words.size() != 3) return "expect " + what + " wants one node name";
             command.kind = what == "node" ? Kind::ExpectNode : Kind::ExpectNoNode;
             command.text = words[2];
+        } else if (what == "shown" || what == "hidden") {
+            if (words.size() != 3) return "expect " + what + " wants one node name";
+            command.kind = what == "shown" ? Kind::ExpectShown : Kind::ExpectHidden;
+            command.text = words[2];
         } else if (what == "setting") {
             if (words.size() != 4) return "expect setting wants a key and a value";
             command.kind = Kind::ExpectSetting;
@@ -292,6 +296,8 @@ bool ReplayCommand::isExpectation() const
     case Kind::ExpectNoForm:
     case Kind::ExpectNode:
     case Kind::ExpectNoNode:
+    case Kind::ExpectShown:
+    case Kind::ExpectHidden:
     case Kind::ExpectSetting:
     case Kind::ExpectHost:
     case Kind::ExpectLog:

@@ -26,6 +26,8 @@ struct ReplayCommand {
         ExpectNoForm,  // expect no-form ID
         ExpectNode,    // expect node NAME
         ExpectNoNode,  // expect no-node NAME
+        ExpectShown,   // expect shown NAME
+        ExpectHidden,  // expect hidden NAME
         ExpectSetting, // expect setting KEY VALUE
         ExpectHost,    // expect host METHOD [ARGS...]
         ExpectLog,     // expect log TEXT

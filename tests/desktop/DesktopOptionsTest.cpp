@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DesktopOptions.h"
 
 using desktop::DesktopOptions;
@@ -44,6 +46,14 @@ TEST(DesktopOptionsTest, EveryOptionIsRead)
     EXPECT_EQ(options.loops, 3);
     using Setting = std::pair<std::string, std::string>;
     EXPECT_EQ(options.settings, (std::vector<Setting>{{"CURR_ROLE", "2"}, {"NOTE", "a=b"}, {"EMPTY", ""}}));
+}
+
+TEST(DesktopOptionsTest, ARelativeWritableDirectoryIsTakenFromTheWorkingDirectory)
+{
+    DesktopOptions options;
+    std::string error;
+    ASSERT_TRUE(DesktopOptions::parse({"--writable", "play/w"}, options, error)) << error;
+    EXPECT_EQ(options.writableDir, (std::filesystem::current_path() / "play/w").string());
 }
 
 TEST(DesktopOptionsTest, SeedsAndLoopCountsReachTheirLimits)

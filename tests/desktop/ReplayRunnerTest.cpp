@@ -20,6 +20,8 @@ public:
     int scene = 1;
     // Front-most first, as the game lists them.
     std::vector<desktop::NamedNode> nodes;
+    // In the scene but not drawn: found by name, never listed as visible.
+    std::vector<desktop::NamedNode> hiddenNodes;
     std::map<std::string, bool> forms;
     std::map<std::string, std::string> settings;
     std::vector<RecordedHostCall> calls;
@@ -55,10 +57,12 @@ public:
     }
     bool findNode(const std::string& name, engine::Vec2& centre) override
     {
-        for (const desktop::NamedNode& node : nodes) {
-            if (node.name != name) continue;
-            centre = node.centre;
-            return true;
+        for (const auto* list : {&nodes, &hiddenNodes}) {
+            for (const desktop::NamedNode& node : *list) {
+                if (node.name != name) continue;
+                centre = node.centre;
+                return true;
+            }
         }
         return false;
     }
@@ -191,6 +195,30 @@ TEST(ReplayRunnerTest, FailedExpectationsNameTheirLinesAndTheRunGoesOn)
     EXPECT_EQ(failedLines(runner), (std::vector<int>{2, 4, 6, 7, 8, 10, 13, 14}));
     EXPECT_EQ(runner.failures()[0].message, "expected scene 3, the game is in scene 2");
     EXPECT_EQ(target.frames, 6); // the wait after the failures still ran
+}
+
+TEST(ReplayRunnerTest, ShownAndHiddenTellADrawnNodeFromOneThatIsNot)
+{
+    FakeTarget target;
+    target.nodes = {{"Button_right", {10, 10}}};
+    target.hiddenNodes = {{"Button_left", {20, 10}}};
+    struct Case {
+        std::string line;
+        std::string failure; // empty: holds
+    };
+    const std::vector<Case> cases = {
+        {"expect shown Button_right", ""},
+        {"expect shown Button_left", "node Button_left is hidden"},
+        {"expect shown Button_up", "node Button_up is not in the running scene"},
+        {"expect hidden Button_left", ""},
+        {"expect hidden Button_right", "node Button_right is shown"},
+        {"expect hidden Button_up", "node Button_up is not in the running scene"},
+    };
+    for (const Case& c : cases) {
+        ReplayRunner runner(target);
+        EXPECT_EQ(runner.run(parsed(c.line)), c.failure.empty()) << c.line;
+        EXPECT_EQ(runner.failures().empty() ? "" : runner.failures()[0].message, c.failure) << c.line;
+    }
 }
 
 TEST(ReplayRunnerTest, SettingsCompareAsBooleansIntegersOrText)

@@ -199,7 +199,10 @@ void LayoutWriter::writeAll(PackWriter& pack)
     {
         Widget r = root(true);
         Widget& p = r.add(image("Image_1", "dialog_panel.png", 320, 480));
-        p.add(text("Label_text", "", 260, 200, 32));
+        // The text wraps inside the panel: the longer messages are wider than it.
+        Widget label = text("Label_text", "", 260, 200, 32);
+        label.width = 440;
+        p.add(label);
         p.add(button("Button_yes", "btn_yes.png", 150, 70));
         p.add(button("Button_no", "btn_no.png", 370, 70));
         write(pack, "UI/UI_MessageBox.json", r);

@@ -16,6 +16,7 @@
 #include "core/FileUtils.h"
 #include "game/GUI/GuiTest.h"
 #include "platform/JniHelper.h"
+#include "scene/Label.h"
 #include "support/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -357,6 +358,35 @@ TEST_F(MessageBoxTest, ThePanelFollowsTheScreensScale)
         engine::Widget* panel = in(boxes().back(), "Image_1");
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getPosition(), c.panel) << "type " << c.type;
+    }
+}
+
+TEST_F(MessageBoxTest, EveryPackMessageLiesInsideItsPanel)
+{
+    // The longer texts wrap inside the panel instead of running over its edges.
+    EntityMgr::getInstance()->getPlayer()->dialogPopAdEnabled = false;
+    for (const char* id : {"Item1", "Item2", "Item3", "Item4", "Item5"}) {
+        ASSERT_FALSE(packMessage(id).empty()) << id;
+        showMessageBoxID(id);
+        step(0.3f); // popped in
+        engine::Widget* panel = in(boxes().back(), "Image_1");
+        auto* text = static_cast<engine::Text*>(in(boxes().back(), "Label_text"));
+        ASSERT_TRUE(panel && text && text->getLabelRenderer()) << id;
+        // The label's drawn box, centred in the text widget, in world space.
+        const engine::Size drawn = text->getLabelRenderer()->getContentSize();
+        const engine::Vec2 centre(text->getContentSize().width * 0.5f, text->getContentSize().height * 0.5f);
+        const engine::Vec2 low =
+            text->convertToWorldSpace(centre - engine::Vec2(drawn.width * 0.5f, drawn.height * 0.5f));
+        const engine::Vec2 high =
+            text->convertToWorldSpace(centre + engine::Vec2(drawn.width * 0.5f, drawn.height * 0.5f));
+        const engine::Vec2 panelLow = panel->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 panelHigh = panel->convertToWorldSpace(
+            engine::Vec2(panel->getContentSize().width, panel->getContentSize().height));
+        EXPECT_GT(high.x - low.x, 0.f) << id;
+        EXPECT_GE(low.x, panelLow.x) << id;
+        EXPECT_LE(high.x, panelHigh.x) << id;
+        EXPECT_GE(low.y, panelLow.y) << id;
+        EXPECT_LE(high.y, panelHigh.y) << id;
     }
 }
 
