@@ -36,10 +36,16 @@ wait 1
 shot 05-select
 )";
 
-// Every scripted patient in the order the game opens them.
-const std::vector<const char* (*)()>& patients()
+// Every scripted patient in the order the game opens them, by number.
+struct ScriptedPatient {
+    int patient;
+    const char* (*script)();
+};
+
+const std::vector<ScriptedPatient>& patients()
 {
-    static const std::vector<const char* (*)()> table = {autoplayPatient0};
+    static const std::vector<ScriptedPatient> table = {
+        {0, autoplayPatient0}, {3, autoplayPatient3}, {4, autoplayPatient4}, {5, autoplayPatient5}};
     return table;
 }
 
@@ -47,14 +53,23 @@ const std::vector<const char* (*)()>& patients()
 
 int autoplayPatientCount()
 {
-    return static_cast<int>(patients().size());
+    int count = 0;
+    while (count < static_cast<int>(patients().size()) &&
+           patients()[static_cast<size_t>(count)].patient == count)
+        ++count;
+    return count;
 }
 
 std::string autoplayScript(int patient)
 {
     std::string script = kLaunch;
-    for (int i = 0; i < autoplayPatientCount(); ++i)
-        if (patient < 0 || patient == i) script += patients()[static_cast<size_t>(i)]();
+    if (patient < 0) {
+        for (int i = 0; i < autoplayPatientCount(); ++i)
+            script += patients()[static_cast<size_t>(i)].script();
+        return script;
+    }
+    for (const ScriptedPatient& p : patients())
+        if (p.patient == patient) script += p.script();
     return script;
 }
 

@@ -102,6 +102,27 @@ if(TARGET doctor)
     doctor_replay_test(autoplay_seed_${seed} autoplay EXTRA --seed ${seed})
     set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1800)
   endforeach()
+  # Each later patient's part of it alone, from the settings the whole play has on reaching that
+  # patient (progress, and the ice pack won back for patients 0, 2 and 3), at the small frame: a
+  # minute or two of play each, most of it fishing.
+  # patient | settings
+  set(autoplay_patients
+    "3|CURR_ROLE=3,SEL_ROLE=3,IS_LOCK_0=true,IS_LOCK_2=true"
+    "4|CURR_ROLE=4,SEL_ROLE=4,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true"
+    "5|CURR_ROLE=5,SEL_ROLE=5,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true")
+  foreach(entry ${autoplay_patients})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 patient)
+    list(GET parts 1 settings)
+    string(REPLACE "," ";" settings "${settings}")
+    set(options --autoplay-patient ${patient} --frame 160x240)
+    foreach(setting ${settings})
+      list(APPEND options --setting ${setting})
+    endforeach()
+    doctor_replay_test(patient_${patient} autoplay EXTRA ${options})
+    set_tests_properties(e2e.patient_${patient} PROPERTIES TIMEOUT 1200)
+  endforeach()
+
   if(NOT DOCTOR_SANITIZE)
     doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --autoplay-patient 0 --no-video
                        --no-native-ad)
