@@ -127,9 +127,11 @@ if form WINDOW_ID_VIDEO
   expect no-form WINDOW_ID_VIDEO
   wait 2.5
 end
-# Fishing, won: a tap every tenth of a second shoots the hook as soon as it is back. Then the chest
-# lottery; an empty chest (drawn by rand(), from three in four full) offers the mini-games again,
-# so this plays until a full chest, whose tool the congratulations show.
+# Fishing, won: a tap every tenth of a second shoots the hook as soon as it is back, until the game
+# is over (time-gain fish make it longer); the fish that come are drawn by rand(), so a play may be
+# lost, and is then played again. Then the chest lottery; an empty chest (drawn by rand(), from
+# three in four full) offers the mini-games again, so this plays until a full chest, whose tool the
+# congratulations show.
 while form WINDOW_ID_MINIGAME
   tap-node Button_minigame
   wait 3.3
@@ -137,11 +139,21 @@ while form WINDOW_ID_MINIGAME
   wait 0.5
   tap-node Button_Start
   wait 2.5
-  repeat 1250
+  while no-node Img_Success_Title
     tap 320 500
     wait 0.1
   end
   wait 1.5
+  while shown Img_Fail_Title
+    shot {shot}fishing-lost
+    tap-node Button_Retry
+    wait 2.5
+    while no-node Img_Success_Title
+      tap 320 500
+      wait 0.1
+    end
+    wait 1.5
+  end
   shot {shot}fishing-won
   forget log
   tap-node Button_Quit

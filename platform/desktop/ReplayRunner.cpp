@@ -171,6 +171,24 @@ std::string ReplayRunner::check(const ReplayCommand& command, ReplayCommand::Kin
         if (there == (test == Kind::ExpectNode)) return "";
         return "node " + command.text + (there ? " is in the running scene" : " is not in the running scene");
     }
+    case Kind::ExpectShown:
+    case Kind::ExpectHidden: {
+        // Shown: a node of that name is drawn (it and every parent visible). Hidden: the scene holds
+        // one, and none of that name is drawn.
+        engine::Vec2 centre;
+        const std::vector<NamedNode> shown = _target.visibleNodes();
+        const bool drawn = std::any_of(shown.begin(), shown.end(),
+                                       [&](const NamedNode& node) { return node.name == command.text; });
+        if (test == Kind::ExpectShown) {
+            if (drawn) return "";
+            return "node " + command.text +
+                   (_target.findNode(command.text, centre) ? " is hidden" : " is not in the running scene");
+        }
+        if (drawn) return "node " + command.text + " is shown";
+        if (!_target.findNode(command.text, centre))
+            return "node " + command.text + " is not in the running scene";
+        return "";
+    }
     default:
         return "not a condition";
     }
@@ -322,20 +340,8 @@ void ReplayRunner::execute(const ReplayCommand& command)
     }
     case Kind::ExpectShown:
     case Kind::ExpectHidden: {
-        // Shown: a node of that name is drawn (it and every parent visible). Hidden: the scene holds
-        // one, and none of that name is drawn.
-        engine::Vec2 centre;
-        const std::vector<NamedNode> shown = _target.visibleNodes();
-        const bool drawn = std::any_of(shown.begin(), shown.end(),
-                                       [&](const NamedNode& node) { return node.name == command.text; });
-        if (command.kind == Kind::ExpectShown && !drawn)
-            fail(command, "node " + command.text +
-                              (_target.findNode(command.text, centre) ? " is hidden"
-                                                                      : " is not in the running scene"));
-        else if (command.kind == Kind::ExpectHidden && drawn)
-            fail(command, "node " + command.text + " is shown");
-        else if (command.kind == Kind::ExpectHidden && !_target.findNode(command.text, centre))
-            fail(command, "node " + command.text + " is not in the running scene");
+        const std::string why = check(command, command.kind);
+        if (!why.empty()) fail(command, why);
         break;
     }
     case Kind::ExpectSetting:

@@ -231,8 +231,8 @@ std::string openCondition(const std::string& line, int number, std::vector<Repla
 {
     const bool isIf = line.rfind("if", 0) == 0;
     const std::string keyword = isIf ? "if" : "while";
-    const std::string wanted =
-        keyword + " wants a condition: scene N, form ID, no-form ID, node NAME or no-node NAME";
+    const std::string wanted = keyword + " wants a condition: scene N, form ID, no-form ID, node NAME, "
+                                         "no-node NAME, shown NAME or hidden NAME";
     std::vector<ReplayCommand> parsed;
     const std::string condition = trimmed(line.substr(keyword.size()));
     if (condition.empty() || !parseLine("expect " + condition, number, parsed).empty()) return wanted;
@@ -243,6 +243,8 @@ std::string openCondition(const std::string& line, int number, std::vector<Repla
     case Kind::ExpectNoForm:
     case Kind::ExpectNode:
     case Kind::ExpectNoNode:
+    case Kind::ExpectShown:
+    case Kind::ExpectHidden:
         break;
     default:
         return wanted;

@@ -414,6 +414,10 @@ TEST(ReplayRunnerTest, IfAndWhileBlocksTestTheGameWhenTheyAreReached)
         // If blocks play once or not at all, also inside a while and a repeat.
         {"if scene 4\ntap 1 0\nend\nif scene 3\ntap 2 0\nend", {"1"}, {}},
         {"if node Box_cat\ntap 1 0\nend\nif no-node Box_cat\ntap 2 0\nend", {"1"}, {}},
+        // Shown and hidden: drawn, or there but not drawn (a node that is not there is neither).
+        {"if shown Box_cat\ntap 1 0\nend\nif hidden Box_cat\ntap 2 0\nend", {"1"}, {}},
+        {"if shown Img_Fail_Title\ntap 1 0\nend\nif hidden Img_Fail_Title\ntap 2 0\nend", {"2"}, {}},
+        {"if shown Missing\ntap 1 0\nend\nif hidden Missing\ntap 2 0\nend", {}, {}},
         {"while form 18\nif form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "2", "1", "2"}, {}},
         {"repeat 2\nif form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "2", "1", "2"}, {}},
         {"repeat 3\nwhile form 18\ntap 1 0\nend\ntap 2 0\nend", {"1", "1", "1", "2", "2", "2"}, {}},
@@ -430,6 +434,7 @@ TEST(ReplayRunnerTest, IfAndWhileBlocksTestTheGameWhenTheyAreReached)
         target.forms = {{"18", true}};
         target.closesAtTouch = 3;
         target.nodes = {{"Box_cat", {5, 5}}};
+        target.hiddenNodes = {{"Img_Fail_Title", {6, 6}}};
         ReplayRunner runner(target);
         runner.run(parsed(c.script));
         std::vector<std::string> taps;

@@ -103,13 +103,13 @@ if(TARGET doctor)
     set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1800)
   endforeach()
   # Each later patient's part of it alone, from the settings the whole play has on reaching that
-  # patient (progress, and the ice pack won back for patients 0, 2 and 3), at the small frame: a
-  # minute or two of play each, most of it fishing.
+  # patient (progress, the ice pack won back for patients 0, 2 and 3, the mini-games played once), at
+  # the small frame: a minute or two of play each, most of it fishing.
   # patient | settings
   set(autoplay_patients
-    "3|CURR_ROLE=3,SEL_ROLE=3,IS_LOCK_0=true,IS_LOCK_2=true"
-    "4|CURR_ROLE=4,SEL_ROLE=4,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true"
-    "5|CURR_ROLE=5,SEL_ROLE=5,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true")
+    "3|CURR_ROLE=3,SEL_ROLE=3,IS_LOCK_0=true,IS_LOCK_2=true,HAS_RUN_MINIGAME=true"
+    "4|CURR_ROLE=4,SEL_ROLE=4,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true,HAS_RUN_MINIGAME=true"
+    "5|CURR_ROLE=5,SEL_ROLE=5,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true,HAS_RUN_MINIGAME=true")
   foreach(entry ${autoplay_patients})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 patient)
