@@ -169,8 +169,11 @@ wait 5.5
 expect form WINDOW_ID_DRAW
 shot p0-29-drawing
 # The draw button opens the tool panel; a stroke of the brush across the patient.
+expect hidden Panel_brush_bg
 tap-node Button_draw
 wait 0.5
+expect shown Panel_brush_bg
+expect hidden Button_xiangji
 drag 150 700 500 700 0.5
 wait 0.3
 shot p0-30-stroke
@@ -194,6 +197,8 @@ shot p0-33-stamped
 # Back to the view; the adornment picker: the star, then pushed by finger onto the head.
 tap-node Button_return
 wait 0.5
+expect hidden Panel_brush_bg
+expect hidden Image_adron
 tap-node Button_adorn
 wait 1
 expect form WINDOW_ID_ADORN
@@ -201,6 +206,7 @@ shot p0-34-adorn-picker
 tap-node Button_01
 wait 1
 expect no-form WINDOW_ID_ADORN
+expect shown Image_adron
 drag-node Image_adron 250 650 0.5
 wait 0.5
 shot p0-35-adorned
@@ -243,11 +249,12 @@ shot p0-39-unlock
 tap-node Image_UnlockBack
 wait 0.5
 expect no-form WINDOW_ID_UNLOCKROLE
+expect hidden Button_2
 shot p0-40-unlocking
 wait 3
 expect setting CURR_ROLE 1
 expect setting SEL_ROLE 1
-expect node Button_2
+expect shown Button_2
 shot p0-41-patient-1-open
 )";
 }

@@ -1,5 +1,6 @@
 # Plays a replay script in a real window under a virtual X server and checks the screenshot it took.
 #   -DDOCTOR=exe -DSCRIPT=file -DASSETS=dir -DWORK=dir -DSHOT=name -DFRAME=WxH [-DSECONDS=most, 120]
+#   [-DEXTRA="--setting;K=V;..."] (more doctor options, e.g. the script's own options line)
 # Says "skipped: xvfb-run is not installed" (the test's skip pattern) when there is none.
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
@@ -13,7 +14,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1400x24" ${DOCTOR} --frame ${FRAME} --script ${SCRIPT}
-          --assets ${ASSETS} --writable ${WORK}/writable --shots ${WORK}/shots
+          --assets ${ASSETS} --writable ${WORK}/writable --shots ${WORK}/shots ${EXTRA}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

@@ -147,12 +147,17 @@ if(TARGET doctor)
                    -DSHOT=window -DFRAME=360x540 -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
   set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 180 LABELS e2e
                        SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
-  # The first patient played in a window at the default frame, with a screenshot at the end.
+  # The first patient cured in a window (about 8,400 frames), with a screenshot of the cured
+  # celebration; a small frame of the default shape, as the headless replays.
+  set(script ${CMAKE_CURRENT_LIST_DIR}/window/first_patient.replay)
+  file(STRINGS ${script} options REGEX "^# options: " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^# options: +" "" options "${options}")
+  separate_arguments(options UNIX_COMMAND "${options}")
   add_test(NAME e2e.window_first_patient
-           COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor>
-                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/window/first_patient.replay
+           COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script}
                    -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_first_patient
-                   -DSHOT=first_patient -DFRAME=640x960 -DSECONDS=240 -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
-  set_tests_properties(e2e.window_first_patient PROPERTIES TIMEOUT 300 LABELS e2e
+                   -DSHOT=first_patient -DFRAME=320x480 -DSECONDS=840 "-DEXTRA=${options}"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
+  set_tests_properties(e2e.window_first_patient PROPERTIES TIMEOUT 900 LABELS e2e
                        SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
 endif()

@@ -93,6 +93,7 @@ bool XueXiaoBanForm::init()
     KESH_ASSERT(hasHand, "the demonstrating hand shou.png is missing");
     if (hasHand) _hand = engine::Sprite::createWithSpriteFrameName(kHandFrame);
     if (_hand) {
+        _hand->setName(kHandFrame); // by its picture's name, for scripts that look for it
         bg->addChild(_hand);
         runHandAnimation(true);
     }
