@@ -212,7 +212,8 @@ struct Block {
 };
 
 constexpr int kMostRepeats = 10000;
-constexpr size_t kMostCommands = 1000000;
+// A hundred times what the built-in play-through expands to; a parse stays a fraction of a second.
+constexpr size_t kMostCommands = 200000;
 
 std::string openRepeat(const std::string& line, int number, size_t first, std::vector<Block>& open)
 {

@@ -178,7 +178,8 @@ TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
         {"repeat 0\nend", "1: repeat wants a count from 1 to 10000"},
         {"repeat 2.5\nend", "1: repeat wants a count from 1 to 10000"},
         {"repeat\nend", "1: repeat wants a count"},
-        {"repeat 10000\nrepeat 10000\nback\nend\nend", "5: a repeat makes more than 1000000 commands"},
+        {"repeat 10000\nrepeat 10000\nback\nend\nend", "5: a repeat makes more than 200000 commands"},
+        {"repeat 10000\nrepeat 21\nback\nend\nend", "5: a repeat makes more than 200000 commands"},
     };
     for (const Case& c : cases) {
         ReplayScript script;
