@@ -1,10 +1,12 @@
 #include "Autoplay.h"
+#include "AutoplaySteps.h"
 
 namespace desktop {
 
 const char* autoplayPatient0()
 {
-    return R"(# A locked patient ignores the tap; the first one is picked and the treatment starts.
+    static const std::string script =
+        R"(# A locked patient ignores the tap; the first one is picked and the treatment starts.
 tap-node Button_2
 wait 0.5
 expect scene 3
@@ -168,95 +170,8 @@ shot p0-28-cured
 wait 5.5
 expect form WINDOW_ID_DRAW
 shot p0-29-drawing
-# The draw button opens the tool panel; a stroke of the brush across the patient.
-expect hidden Panel_brush_bg
-tap-node Button_draw
-wait 0.5
-expect shown Panel_brush_bg
-expect hidden Button_xiangji
-drag 150 700 500 700 0.5
-wait 0.3
-shot p0-30-stroke
-# The eraser takes a bite out of the middle of the stroke.
-tap-node Button_eraser
-wait 0.3
-drag 320 800 320 600 0.4
-wait 0.3
-shot p0-31-erased
-# The picture picker: the heart, stamped once on the arm.
-tap-node Button_picture
-wait 1
-expect form WINDOW_ID_PICTURE
-shot p0-32-picture-picker
-tap-node Button_2
-wait 0.8
-expect no-form WINDOW_ID_PICTURE
-tap 200 500
-wait 0.3
-shot p0-33-stamped
-# Back to the view; the adornment picker: the star, then pushed by finger onto the head.
-tap-node Button_return
-wait 0.5
-expect hidden Panel_brush_bg
-expect hidden Image_adron
-tap-node Button_adorn
-wait 1
-expect form WINDOW_ID_ADORN
-shot p0-34-adorn-picker
-tap-node Button_01
-wait 1
-expect no-form WINDOW_ID_ADORN
-expect shown Image_adron
-drag-node Image_adron 250 650 0.5
-wait 0.5
-shot p0-35-adorned
-# The camera flashes and the photo screen frames the picture; store tells the player at once and
-# hands the saved file to the gallery a second later.
-forget host
-tap-node Button_xiangji
-wait 1
-expect form WINDOW_ID_PHOTO
-shot p0-36-photo
-tap-node Button_photos
-wait 0.3
-expect form WINDOW_ID_MESSAGEBOX
-expect host getCaptureImgPath
-wait 1.5
-expect host flushCameraEnviroment
-expect log copied to
-shot p0-37-photo-stored
-tap-node Button_yes
-wait 0.6
-expect no-form WINDOW_ID_MESSAGEBOX
-tap-node Button_close
-wait 1
-expect no-form WINDOW_ID_PHOTO
-# The menu's next arrow leads to the selection, where the good job celebrates the cure.
-tap-node Button_open
-wait 1
-tap-node Button_next
-wait 1
-expect scene 3
-expect form WINDOW_ID_GOODJOB
-wait 2
-shot p0-38-good-job
-tap-node button_ok.png
-wait 1
-expect no-form WINDOW_ID_GOODJOB
-# The cure opened the second patient: its panel, then its button unlocks.
-expect form WINDOW_ID_UNLOCKROLE
-shot p0-39-unlock
-tap-node Image_UnlockBack
-wait 0.5
-expect no-form WINDOW_ID_UNLOCKROLE
-expect hidden Button_2
-shot p0-40-unlocking
-wait 3
-expect setting CURR_ROLE 1
-expect setting SEL_ROLE 1
-expect shown Button_2
-shot p0-41-patient-1-open
-)";
+)" + autoplay::drawingToSelection(0, true, "p0-30-");
+    return script.c_str();
 }
 
 } // namespace desktop

@@ -272,39 +272,112 @@ std::string drawingToSelection(int patient, bool unlocks, const std::string& sho
     // patient is open and the suggestion is left to chance ("SEL_ROLE" 6).
     const std::string furthest = std::to_string(patient < 5 ? patient + 1 : 5);
     const std::string suggested = std::to_string(patient + 1);
-    std::string out = fill(R"(# A brush stroke across the patient.
+    std::string out =
+        fill(R"(# The draw button opens the tool panel; a stroke of the brush across the patient.
+expect hidden Panel_brush_bg
 tap-node Button_draw
 wait 0.5
-drag 200 400 440 520 0.6
+expect shown Panel_brush_bg
+expect hidden Button_xiangji
+drag 150 700 500 700 0.5
 wait 0.3
-shot {shot}drawn
+shot {shot}stroke
+# The eraser takes a bite out of the middle of the stroke.
+tap-node Button_eraser
+wait 0.3
+drag 320 800 320 600 0.4
+wait 0.3
+shot {shot}erased
+# The picture picker: the heart, stamped once on the arm.
+tap-node Button_picture
+wait 1
+expect form WINDOW_ID_PICTURE
+shot {shot}picture-picker
+tap-node Button_2
+wait 0.8
+expect no-form WINDOW_ID_PICTURE
+tap 200 500
+wait 0.3
+shot {shot}stamped
+# Back to the view; the adornment picker: the star, then pushed by finger onto the head.
 tap-node Button_return
 wait 0.5
-# The menu's next arrow goes back to the selection; the cure was stored.
+expect hidden Panel_brush_bg
+expect hidden Image_adron
+tap-node Button_adorn
+wait 1
+expect form WINDOW_ID_ADORN
+shot {shot}adorn-picker
+tap-node Button_01
+wait 1
+expect no-form WINDOW_ID_ADORN
+expect shown Image_adron
+drag-node Image_adron 250 650 0.5
+wait 0.5
+shot {shot}adorned
+# The camera flashes and the photo screen frames the picture; store tells the player at once and
+# hands the saved file to the gallery a second later.
+forget host
+tap-node Button_xiangji
+wait 1
+expect form WINDOW_ID_PHOTO
+shot {shot}photo
+tap-node Button_photos
+wait 0.3
+expect form WINDOW_ID_MESSAGEBOX
+expect host getCaptureImgPath
+wait 1.5
+expect host flushCameraEnviroment
+expect log copied to
+shot {shot}photo-stored
+tap-node Button_yes
+wait 0.6
+expect no-form WINDOW_ID_MESSAGEBOX
+tap-node Button_close
+wait 1
+expect no-form WINDOW_ID_PHOTO
+# The menu's next arrow leads to the selection (which hides the banner), where the good job
+# celebrates the cure.
+tap-node Button_open
+wait 1
+forget host
 tap-node Button_next
-wait 3.5
+wait 1
 expect scene 3
+expect host hideBannerAD
 expect setting CURR_ROLE {furthest}
 expect setting SEL_ROLE {suggested}
-# Every tool was used on the suggested patient: the good job.
 expect form WINDOW_ID_GOODJOB
+wait 2
 shot {shot}good-job
 tap-node button_ok.png
 wait 1
 expect no-form WINDOW_ID_GOODJOB
 )",
-                           {{"shot", shot}, {"furthest", furthest}, {"suggested", suggested}});
+             {{"shot", shot}, {"furthest", furthest}, {"suggested", suggested}});
     if (unlocks) {
-        out += fill(R"(# The next patient is open: its unlock panel, then the unlock animation on its button.
+        out += fill(R"(# The cure opened the next patient: its panel, then its button unlocks.
 expect form WINDOW_ID_UNLOCKROLE
-shot {shot}unlock-panel
+shot {shot}unlock
 tap-node Image_UnlockBack
-wait 3
+wait 0.5
 expect no-form WINDOW_ID_UNLOCKROLE
+expect hidden Button_{button}
+shot {shot}unlocking
+wait 3
+expect shown Button_{button}
+shot {shot}next-patient-open
+)",
+                    {{"shot", shot}, {"button", std::to_string(patient + 2)}});
+    } else {
+        out += fill(R"(# No one new: the selection suggests a patient at random.
+expect no-form WINDOW_ID_UNLOCKROLE
+wait 3
+shot {shot}all-open
 )",
                     {{"shot", shot}});
     }
-    return out + fill("expect scene 3\nshot {shot}back-on-selection\n", {{"shot", shot}});
+    return out;
 }
 
 } // namespace autoplay
