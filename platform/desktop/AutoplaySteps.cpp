@@ -162,6 +162,9 @@ while form WINDOW_ID_MINIGAME
   wait 1
   expect scene 4
   expect form WINDOW_ID_CHOOSEBOX
+  # From the fourth patient on the lottery shows three chests.
+  expect shown Image_box_1
+  expect shown Image_box_2
   shot {shot}chests
   tap-node Image_box_0
   wait 2.5

@@ -19,7 +19,8 @@ std::string treat(int tool, std::initializer_list<int> spots, const std::string&
 std::string ointment(int layers);
 // The locked `tool` offers the rewarded video or the mini-games when it is taken at `spot`: the host
 // plays the video, or fishing is won and the chest lottery opened until a full chest (an empty one
-// offers the mini-games again) and the congratulations closed. The tool is free afterwards.
+// offers the mini-games again) and the congratulations closed. The tool is free afterwards. For the
+// patients from 3 on: their lottery shows three chests.
 std::string winLockedTool(int tool, const std::string& spot, const std::string& shot);
 // The freed cough syrup (tool 1) onto the throat (Spot_1_0): it snaps on and pours after a shake.
 std::string syrup(const std::string& shot);
