@@ -2,6 +2,7 @@
 
 #include "App/KeshJni.h"
 #include "App/SoundManage.h"
+#include "GUI/ScreenParts.h"
 #include "action/InstantActions.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
@@ -23,6 +24,8 @@ bool DialogBase::init()
     if (!Form::init()) return false;
     KeshJni::getInstance()->hideBannerAD();
     if (!loadRootLayout("UI_MessageBox.json", 0)) return false;
+    // The dimmed backdrop spans a window wider or taller than the layout.
+    ScreenParts::coverWindow(_rootLayout);
     _panelLayout = _rootLayout;
     if (auto* label = seekWidget<engine::Text>("Label_text")) label->setString(_text);
     return true;

@@ -402,10 +402,12 @@ void LayoutWriter::writeAll(PackWriter& pack)
         r.add(z(button("Button_draw", "btn_draw.png", 560, 120), 6));
         r.add(z(button("Button_adorn", "btn_adorn.png", 560, 250), 6));
         r.add(z(button("Button_xiangji", "btn_xiangji.png", 560, 380), 6));
-        r.add(z(button("Button_mini", "btn_minigame.png", 80, 120), 6));
+        // Above the tool panel: the mini-game button stays while the player draws.
+        r.add(z(button("Button_mini", "btn_minigame.png", 80, 250), 6));
         r.add(z(hidden(button("Button_return", "btn_return.png", 70, 890)), 6));
+        // No picture of its own: the screen spreads the tool buttons over a wide window (their x
+        // is scaled), and the prop bar under them ("Image_prop_bg") is stretched to match.
         Widget tools = z(hidden(panel("Panel_brush_bg", 20, 20, 600, 130)), 6);
-        tools.image = "brush_panel.png";
         tools.add(button("Button_eraser", "btn_eraser.png", 120, 65));
         tools.add(button("Button_brushes", "btn_brushes.png", 300, 65));
         tools.add(button("Button_picture", "btn_picture.png", 480, 65));

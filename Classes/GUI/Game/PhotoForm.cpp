@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/MessageBox.h"
+#include "GUI/ScreenParts.h"
 #include "action/EaseActions.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
@@ -57,6 +58,8 @@ bool PhotoForm::init()
 {
     if (!Form::init()) return false;
     loadRootLayout(kLayoutFile, 1);
+    // The dimmed backdrop spans a window wider or taller than the layout.
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     _cameraFrame = seekWidget("Image_camera_bg");

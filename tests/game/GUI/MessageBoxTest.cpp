@@ -390,6 +390,23 @@ TEST_F(MessageBoxTest, EveryPackMessageLiesInsideItsPanel)
     }
 }
 
+class WideMessageBoxTest : public GuiTest {
+protected:
+    Options options() const override { return wideOptions(); }
+};
+
+TEST_F(WideMessageBoxTest, TheBackdropCoversAWideWindow)
+{
+    showMessageBoxID("Item1");
+    DialogBase* box = nullptr;
+    for (engine::Node* child : scene()->getChildren())
+        if (auto* found = dynamic_cast<DialogBase*>(child)) box = found;
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getRootLayout(), nullptr);
+    EXPECT_EQ(box->getRootLayout()->getContentSize(), director()->getWinSize());
+    EXPECT_TRUE(box->getRootLayout()->canTakeTouchAt(engine::Vec2(1500.f, 900.f)));
+}
+
 TEST_F(MessageBoxTest, ABoxClosedBeforeItsAdvertisementAsksForNone)
 {
     hostAnswers("isNativeLoaded", true);

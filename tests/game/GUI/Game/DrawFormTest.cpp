@@ -70,6 +70,19 @@ TEST_F(DrawFormTest, ViewModeDrawsNothing)
     EXPECT_TRUE(near(layerAt(kStart + Vec2(100.f, 0.f)), kClear));
 }
 
+TEST_F(DrawFormTest, TheToolPanelLeavesTheMiniGameButtonClear)
+{
+    // The mini-game button stays while drawing; the tool panel must not lie over it.
+    enterDrawing();
+    engine::Widget* panel = widget("Panel_brush_bg");
+    engine::Widget* mini = widget("Button_mini");
+    ASSERT_TRUE(panel && mini);
+    ASSERT_EQ(panel->getParent(), mini->getParent());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(mini->isVisible());
+    EXPECT_FALSE(panel->getBoundingBox().intersectsRect(mini->getBoundingBox()));
+}
+
 TEST_F(DrawFormTest, MovesFromElevenToThreeHundredDraw)
 {
     enterDrawing();

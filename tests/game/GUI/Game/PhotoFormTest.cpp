@@ -214,4 +214,20 @@ TEST_F(PhotoFormTest, WithoutASourceOnlyTheFrameShowsAndCloseRemovesIt)
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
 }
 
+class WidePhotoFormTest : public GuiGLTest {
+protected:
+    Options options() const override { return wideOptions(); }
+};
+
+TEST_F(WidePhotoFormTest, TheBackdropCoversAWideWindow)
+{
+    PhotoForm* photo = UIFactory::getInstance()->showPhotoForm(nullptr);
+    ASSERT_NE(photo, nullptr);
+    scene()->addChild(photo);
+    frames(1);
+    ASSERT_NE(photo->getRootLayout(), nullptr);
+    EXPECT_EQ(photo->getRootLayout()->getContentSize(), director()->getWinSize());
+    EXPECT_TRUE(photo->getRootLayout()->canTakeTouchAt(engine::Vec2(1500.f, 900.f)));
+}
+
 } // namespace
