@@ -15,6 +15,7 @@
 #include "MiniGame/MiniGameForm.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
+#include "anim/AnimationCache.h"
 #include "anim/ArmatureDataManager.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -42,6 +43,12 @@ Morvel::~Morvel()
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Director::destroyInstance();
+    // With the scenes gone nothing holds a frame or a texture any more. The library stays loaded when
+    // the game is launched again in the same process, and cached textures of a context that is gone
+    // would then be read from their files once more on top of the new launch's own loading.
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
     // The shared states hold the built-in programs, so they go before the program cache.
     engine::ProgramState::purgeDefaults();
     engine::ShaderProgram::purgeCache();

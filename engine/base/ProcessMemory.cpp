@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -34,6 +38,17 @@ size_t ProcessMemory::residentBytes()
 size_t ProcessMemory::peakResidentBytes()
 {
     return statusField("VmHWM");
+}
+
+bool ProcessMemory::giveBackLargeBlocks()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold also stops glibc moving it; 1 MB keeps the many small blocks in the heap.
+    constexpr int kLargeBlock = 1 << 20;
+    return mallopt(M_MMAP_THRESHOLD, kLargeBlock) == 1;
+#else
+    return false;
+#endif
 }
 
 } // namespace engine

@@ -11,6 +11,12 @@ public:
     static size_t residentBytes();
     // The highest resident size the process has had so far.
     static size_t peakResidentBytes();
+    // Large blocks (decoded pictures, the GL driver's texture copies) get pages of their own that go
+    // back to the system when freed. glibc otherwise raises its threshold to the largest block freed so
+    // far, serves the next pictures from the heap and keeps their holes resident for good: a relaunch
+    // in the same process then grows by the size of every sheet. False where the allocator has no such
+    // setting (not glibc, or a sanitizer's allocator).
+    static bool giveBackLargeBlocks();
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "DesktopGame.h"
 #include "DesktopOptions.h"
+#include "base/ProcessMemory.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         std::printf("%s", desktop::DesktopOptions::usage());
         return 0;
     }
+    // Before anything is allocated: sheets freed at a relaunch or a context loss must not stay resident.
+    engine::ProcessMemory::giveBackLargeBlocks();
     desktop::DesktopGame game(options);
     return game.run();
 }

@@ -128,13 +128,14 @@ if(TARGET doctor)
                        --no-native-ad)
     set_tests_properties(e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1800)
 
-    # Ten loops of it in one process: live engine objects and textures after the tenth as after the
-    # second. A small frame of the same shape plays the same game with a sixteenth of the pixels to
-    # rasterise, which is most of a headless frame's time.
+    # Ten loops of it in one process: live engine objects, textures and resident memory after the
+    # tenth as after the second. A small frame of the same shape plays the same game with a sixteenth
+    # of the pixels to rasterise, which is most of a headless frame's time.
     add_test(NAME e2e.soak
              COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DASSETS=${CMAKE_BINARY_DIR}/assets
                      -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/soak -DLOOPS=10 -DREFS_BOUND=16 -DTEXTURES_BOUND=0
-                     -DBYTES_BOUND=0 -DSEED=1 -DFRAME=160x240 -P ${CMAKE_CURRENT_LIST_DIR}/RunSoak.cmake)
+                     -DBYTES_BOUND=0 -DRSS_BOUND=24 -DSEED=1 -DFRAME=160x240
+                     -P ${CMAKE_CURRENT_LIST_DIR}/RunSoak.cmake)
     # Label "soak": scripts/test leaves it out unless DOCTOR_SOAK=1 (it is ten whole play-throughs).
     set_tests_properties(e2e.soak PROPERTIES TIMEOUT 7200 LABELS "e2e;soak")
   endif()

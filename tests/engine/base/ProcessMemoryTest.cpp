@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "base/ProcessMemory.h"
 
 namespace {
+
+// Blocks escape through here, so the compiler cannot drop their allocation and writes.
+char* volatile g_escaped = nullptr;
 
 TEST(ProcessMemoryTest, ResidentMemoryRisesWithTouchedPagesAndThePeakKeepsIt)
 {
@@ -22,6 +26,29 @@ TEST(ProcessMemoryTest, ResidentMemoryRisesWithTouchedPagesAndThePeakKeepsIt)
     }
     // The kernel's tallies trail by a few pages, so the peak is held to the block, not to the byte.
     EXPECT_GE(engine::ProcessMemory::peakResidentBytes(), before + kBlock / 2);
+}
+
+TEST(ProcessMemoryTest, ALargeBlockFreedBelowASmallOneGoesBackToTheSystem)
+{
+    if (!engine::ProcessMemory::giveBackLargeBlocks())
+        GTEST_SKIP() << "the allocator has no threshold to set";
+    constexpr size_t kBlock = 16u << 20;
+    const auto touched = [] {
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        std::memset(block, 1, kBlock);
+        g_escaped = block;
+        return block;
+    };
+    // One picture-sized block freed first, as the previous sheet would be.
+    std::free(touched());
+    char* block = touched();
+    // Small and allocated after the block, so a block served from the heap could not be trimmed.
+    void* pin = std::malloc(64);
+    const size_t withBlock = engine::ProcessMemory::residentBytes();
+    std::free(block);
+    const size_t freed = engine::ProcessMemory::residentBytes();
+    std::free(pin);
+    EXPECT_LT(freed + kBlock / 2, withBlock);
 }
 
 } // namespace

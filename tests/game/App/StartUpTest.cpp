@@ -13,6 +13,7 @@
 #include "GUI/HomeScene.h"
 #include "GUI/LogoScene.h"
 #include "GUI/SelectScene.h"
+#include "base/Ref.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/SettingsStore.h"
@@ -22,6 +23,12 @@
 #include "platform/NullGLView.h"
 #include "render/ProgramState.h"
 #include "render/ShaderProgram.h"
+#include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "support/HeadlessTest.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -219,6 +226,31 @@ TEST_F(StartUpTest, DestroyingTheApplicationTearsTheGameDown)
     // The engine's services start afresh.
     EXPECT_TRUE(engine::FileUtils::getInstance()->getSearchPaths().empty());
     EXPECT_EQ(nullptr, engine::Director::getInstance()->getRunningScene());
+}
+
+TEST_F(StartUpTest, NoFrameOrTextureOutlivesTheGameSoTheNextLaunchStartsAfresh)
+{
+    // A first launch and quit, as the relaunch follows one (what lives for the whole process is made).
+    launch(640.f, 960.f);
+    engine::Application::destroyInstance();
+    const size_t refsBefore = engine::Ref::liveCount();
+    const size_t texturesBefore = engine::Texture2D::liveCount();
+    launch(640.f, 960.f);
+    engine::Director::getInstance()->stepFrame(1.f / 60.f);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(nullptr, scene);
+    // A sheet with a frame on screen when the game goes, as every screen has.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+        testsupport::HeadlessTest::fixturesDir() + "/render/sheet.plist");
+    engine::Sprite* onScreen = engine::Sprite::createWithSpriteFrameName("arrow.png");
+    ASSERT_NE(nullptr, onScreen);
+    scene->addChild(onScreen);
+
+    engine::Application::destroyInstance();
+    EXPECT_EQ(nullptr, engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("arrow.png"));
+    EXPECT_EQ(0u, engine::TextureCache::getInstance()->getTextureCount());
+    EXPECT_EQ(texturesBefore, engine::Texture2D::liveCount());
+    EXPECT_EQ(refsBefore, engine::Ref::liveCount());
 }
 
 TEST_F(StartUpTest, LibraryInitReplacesAnEarlierApplication)
