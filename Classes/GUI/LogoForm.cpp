@@ -4,6 +4,7 @@
 #include "App/Morvel.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "GUI/Game/TreatmentSheets.h"
 #include "GUI/HomeForm.h"
 #include "Util/KeshAssert.h"
 #include "anim/Armature.h"
@@ -65,9 +66,12 @@ bool LogoForm::init()
     }
 
     // Every sheet starts reading and decoding now on the worker threads; each tick then only waits
-    // for its own sheet if that is not ready yet, and uploads it.
-    for (const std::string& sheet : sheetList)
-        engine::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(sheet);
+    // for its own sheet if that is not ready yet, and uploads it. The treatment's sheets are only
+    // registered: their pixels wait for its loading cover.
+    for (const std::string& sheet : sheetList) {
+        if (!TreatmentSheets::contains(sheet))
+            engine::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(sheet);
+    }
 
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLoadAnimationFile);
     if (engine::Armature* loading = engine::Armature::create(kLoadAnimation)) {
@@ -108,7 +112,11 @@ void LogoForm::updateLoading(float)
 void LogoForm::loadPlist(std::string file)
 {
     // A sheet the cache cannot read is reported by the cache; loading goes on all the same.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    if (TreatmentSheets::contains(file)) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFileOnDemand(file);
+    } else {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+    }
     // Uploaded now, so that no later screen pays for it on its first frame and the decoded copy goes.
     engine::TextureCache::getInstance()->uploadAll();
     ++loadedCount;

@@ -4,6 +4,7 @@
 #include "App/KeshJni.h"
 #include "App/Morvel.h"
 #include "GUI/Game/GameForm.h"
+#include "GUI/Game/TreatmentSheets.h"
 #include "GUI/UIFactory.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
@@ -57,6 +58,8 @@ void NativeAdForm::updateComplete(float)
     removeFromParentAndCleanup(true);
     release();
 
+    // Whatever of the treatment's sheets the cover's frames did not upload yet (none, normally).
+    TreatmentSheets::makeAllResident();
     Form* game = UIFactory::getInstance()->showGameForm();
     if (!game) return;
     engine::Scene* scene = Morvel::getInstance()->currentScene;

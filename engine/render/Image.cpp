@@ -206,6 +206,25 @@ bool Image::decodeFile(const std::string& fullPath, DecodedPicture& out)
     return decodePng(bytes.data(), bytes.size(), fullPath, out);
 }
 
+bool Image::readPngSize(const std::string& fullPath, int& width, int& height)
+{
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) return false;
+    // Signature, IHDR length and type, then width and height big-endian.
+    uint8_t head[24];
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::fclose(file);
+    if (!read || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    const auto big = [](const uint8_t* p) {
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+    };
+    const uint32_t w = big(head + 16), h = big(head + 20);
+    if (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool Image::initWithDecoded(DecodedPicture&& decoded)
 {
     if (!decoded.error.empty() || decoded.pixels.empty()) {

@@ -52,6 +52,9 @@ public:
     bool initWithPngData(const uint8_t* data, size_t size, const std::string& nameForErrors = "<memory>");
     // Reads and decodes a PNG at a full path without logging: safe on any thread.
     static bool decodeFile(const std::string& fullPath, DecodedPicture& out);
+    // A PNG's size from its header alone (signature and IHDR), without decoding; false for a file that
+    // is missing, not a PNG, or above kMaxSide. Safe on any thread; logs nothing.
+    static bool readPngSize(const std::string& fullPath, int& width, int& height);
     // Takes a decoded picture over; a failed one logs its error here and gives false.
     bool initWithDecoded(DecodedPicture&& decoded);
     // Copies `width * height * 4` bytes of top-down RGBA.

@@ -138,13 +138,18 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     load(plist, &textureFile);
 }
 
+void SpriteFrameCache::addSpriteFramesWithFileOnDemand(const std::string& plist)
+{
+    load(plist, nullptr, true);
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const
 {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
     return _sheets.count(full.empty() ? plist : full) != 0;
 }
 
-void SpriteFrameCache::load(const std::string& plist, const std::string* textureFile)
+void SpriteFrameCache::load(const std::string& plist, const std::string* textureFile, bool onDemand)
 {
     FileUtils* files = FileUtils::getInstance();
     const std::string sheetPath = files->fullPathForFilename(plist);
@@ -161,8 +166,10 @@ void SpriteFrameCache::load(const std::string& plist, const std::string* texture
     }
 
     Texture2D* texture = nullptr;
-    const SpriteSheetReader::TextureSize textureSize = [&texture](const std::string& path, int& w, int& h) {
-        texture = TextureCache::getInstance()->addImage(path);
+    const SpriteSheetReader::TextureSize textureSize = [&texture, onDemand](const std::string& path, int& w,
+                                                                            int& h) {
+        TextureCache* textures = TextureCache::getInstance();
+        texture = onDemand ? textures->addImageOnDemand(path) : textures->addImage(path);
         if (!texture) return false;
         w = texture->getPixelsWide();
         h = texture->getPixelsHigh();

@@ -30,6 +30,10 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // The same, with the texture named by the caller.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // The sheet's frames with its texture on demand (TextureCache::addImageOnDemand): the sheet is read
+    // and its PNG's header, the pixels wait until a screen makes the texture resident. A sheet already
+    // preloaded is added as addSpriteFramesWithFile would.
+    void addSpriteFramesWithFileOnDemand(const std::string& plist);
     // Starts reading the sheet and decoding its texture on the worker pool, so that
     // addSpriteFramesWithFile(plist) later only waits for what is left and adds the frames: the same
     // frames and the same logged errors as without it. Nothing when the sheet is loaded or on its way.
@@ -67,7 +71,7 @@ private:
         WorkerPool::TaskPtr task; // null for a sheet prepared by someone else
         std::shared_ptr<PreparedSheet> sheet;
     };
-    void load(const std::string& plist, const std::string* textureFile);
+    void load(const std::string& plist, const std::string* textureFile, bool onDemand = false);
     // Adds what a worker prepared; false when it must be loaded here after all.
     bool addPrepared(const std::string& sheetPath, PreparedSheet& prepared);
     void addFrames(const std::string& sheetPath, const SheetContents& contents, Texture2D* texture);

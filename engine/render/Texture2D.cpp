@@ -116,6 +116,22 @@ bool Texture2D::initEmpty(int width, int height, PixelFormat format)
     return true;
 }
 
+bool Texture2D::initOnDemand(const std::string& fullPath, int width, int height)
+{
+    if (fullPath.empty() || width <= 0 || height <= 0) {
+        ENGINE_LOG_ERROR("Texture2D: bad on-demand texture \"%s\" (%dx%d)", fullPath.c_str(), width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _path = fullPath;
+    _format = PixelFormat::RGBA8888;
+    _empty = false;
+    _onDemand = true;
+    accountBytes();
+    return true;
+}
+
 size_t Texture2D::getByteSize() const
 {
     size_t perPixel = 4;
@@ -223,6 +239,7 @@ bool Texture2D::upload(Image* picture)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _name = name;
     _generation = GLContextState::generation();
+    _onDemand = false;
     applyFilter();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {

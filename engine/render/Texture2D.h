@@ -27,6 +27,13 @@ public:
 
     bool initWithImage(Image* image);
     bool initEmpty(int width, int height, PixelFormat format);
+    // A file's texture known by its size only, read when a screen asks for it (TextureCache::
+    // makeResident) or, failing that, when first drawn. Until then it holds no pixels at all.
+    bool initOnDemand(const std::string& fullPath, int width, int height);
+    // True while such a texture waits to be asked for: uploadAll and reloadAllTextures leave it.
+    bool isOnDemand() const { return _onDemand; }
+    // Makes it an ordinary texture without uploading (no context yet): it reads its file when drawn.
+    void endOnDemand() { _onDemand = false; }
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -86,6 +93,7 @@ private:
     bool _empty = false;
     bool _antiAlias = true;
     bool _keepImage = false;
+    bool _onDemand = false;
     uint32_t _name = 0;
     uint32_t _generation = 0;
     size_t _accountedBytes = 0;

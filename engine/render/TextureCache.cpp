@@ -133,10 +133,57 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const
     return it == _textures.end() ? nullptr : it->second;
 }
 
+Texture2D* TextureCache::addImageOnDemand(const std::string& filename)
+{
+    const std::string key = keyFor(filename);
+    if (auto it = _textures.find(key); it != _textures.end()) return it->second;
+    int width = 0, height = 0;
+    if (!Image::readPngSize(key, width, height)) {
+        ENGINE_LOG_ERROR("TextureCache: \"%s\" is missing or has no readable PNG header", filename.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    if (!texture->initOnDemand(key, width, height)) {
+        texture->release();
+        return nullptr;
+    }
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+void TextureCache::prefetch(Texture2D* texture)
+{
+    if (!texture || !texture->isOnDemand() || _prefetched.count(texture->getPath())) return;
+    auto picture = std::make_shared<DecodedPicture>();
+    Pending pending;
+    pending.picture = picture;
+    const std::string path = texture->getPath();
+    pending.task = WorkerPool::getInstance()->submit([picture, path] { Image::decodeFile(path, *picture); });
+    _prefetched.emplace(path, std::move(pending));
+}
+
+bool TextureCache::makeResident(Texture2D* texture)
+{
+    if (!texture || !texture->isOnDemand()) return true;
+    Image* image = nullptr;
+    if (auto it = _prefetched.find(texture->getPath()); it != _prefetched.end()) {
+        const Pending pending = std::move(it->second);
+        _prefetched.erase(it);
+        pending.task->wait();
+        image = new Image();
+        // A file that went bad meanwhile logs here; the texture then reads it when drawn.
+        if (!image->initWithDecoded(std::move(*pending.picture))) safeRelease(image);
+    }
+    const bool uploaded = texture->uploadNow(image);
+    if (image) image->release();
+    texture->endOnDemand();
+    return uploaded;
+}
+
 void TextureCache::uploadAll()
 {
     for (auto& entry : _textures) {
-        if (!entry.second->isUploaded()) entry.second->uploadNow();
+        if (!entry.second->isUploaded() && !entry.second->isOnDemand()) entry.second->uploadNow();
     }
 }
 
@@ -150,6 +197,7 @@ void TextureCache::reloadAllTextures()
     std::vector<Reload> reloads;
     for (auto& entry : _textures) {
         Texture2D* texture = entry.second;
+        if (texture->isOnDemand()) continue;
         if (!texture->needsFileToUpload()) {
             texture->uploadNow();
             continue;
@@ -206,6 +254,7 @@ void TextureCache::removeAllTextures()
 {
     // Decodes on their way are dropped (a running one finishes into memory nobody waits for).
     _pending.clear();
+    _prefetched.clear();
     for (auto& entry : _textures) entry.second->release();
     _textures.clear();
 }
@@ -213,7 +262,9 @@ void TextureCache::removeAllTextures()
 size_t TextureCache::getTextureBytes() const
 {
     size_t bytes = 0;
-    for (const auto& entry : _textures) bytes += entry.second->getByteSize();
+    // An on-demand texture has no copy anywhere yet.
+    for (const auto& entry : _textures)
+        if (!entry.second->isOnDemand()) bytes += entry.second->getByteSize();
     return bytes;
 }
 

@@ -30,6 +30,16 @@ public:
     // left. Nothing when it is cached or on its way; a missing file is reported by addImage.
     void preloadImage(const std::string& filename);
     bool isImagePending(const std::string& filename) const;
+    // A PNG's texture registered from its header alone: sizes known, no pixels read, nothing uploaded
+    // until makeResident (or a draw, which then reads the file on the spot). The cached texture when
+    // there is one already. Null (and a logged error) for a missing file or a bad header.
+    Texture2D* addImageOnDemand(const std::string& filename);
+    // Starts decoding an on-demand texture's file on the worker pool; nothing for any other texture.
+    void prefetch(Texture2D* texture);
+    // Uploads an on-demand texture now (with a context), waiting for its prefetch or reading the file;
+    // afterwards it is an ordinary texture (without a context, one read from its file when drawn).
+    // True when it is uploaded (or needs nothing).
+    bool makeResident(Texture2D* texture);
     // By full path, by the name it was added under, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
 
@@ -67,6 +77,8 @@ private:
 
     std::unordered_map<std::string, Texture2D*> _textures;
     std::unordered_map<std::string, Pending> _pending;
+    // Prefetched pictures of on-demand textures, by the texture's path.
+    std::unordered_map<std::string, Pending> _prefetched;
     Texture2D* _fallback = nullptr;
     Texture2D* _white = nullptr;
 };

@@ -4,9 +4,16 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/TreatmentSheets.h"
 #include "GUI/NativeAdForm.h"
 #include "GUI/UIFactory.h"
 #include "base/Log.h"
+
+namespace {
+
+const char* const kSheetsKey = "treatmentSheets";
+
+} // namespace
 
 GameScene::GameScene()
 {
@@ -41,5 +48,12 @@ bool GameScene::init()
                            "GameScene: no player record; the treatment has no ailments");
     }
     if (NativeAdForm* cover = UIFactory::getInstance()->showNativeAdForm()) addChild(cover, 100);
+    // The treatment's sheets are decoded on the workers and uploaded one a frame under the cover.
+    TreatmentSheets::prefetch();
+    schedule(
+        [this](float) {
+            if (!TreatmentSheets::makeNextResident()) unschedule(kSheetsKey);
+        },
+        0.f, kSheetsKey);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "App/DesignResolution.h"
 #include "App/Morvel.h"
 #include "Entity/EntityMgr.h"
+#include "GUI/Game/TreatmentSheets.h"
 #include "GUI/HomeScene.h"
 #include "GUI/LogoForm.h"
 #include "GUI/LogoScene.h"
@@ -16,6 +17,7 @@
 #include "anim/ArmatureAnimation.h"
 #include "game/GUI/FrontScreenTest.h"
 #include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
 #include "scene/Sprite.h"
 #include "support/LogCapture.h"
 
@@ -46,6 +48,12 @@ const LoadingCase kLoadingCases[] = {
     {"ThreeSheets",
      "three",
      {"Picture/ui.plist", "Picture/home.plist", "Picture/select.plist"},
+     {true, true, true},
+     ""},
+    // The treatment's sheets are registered with their frames, their pixels left for its cover.
+    {"TreatmentSheets",
+     "treatment",
+     {"Picture/ui.plist", "Picture/game.plist", "Picture/roles.plist"},
      {true, true, true},
      ""},
     {"NoSheets", "none", {}, {}, ""},
@@ -111,6 +119,9 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
         if (!c.loadable[i]) continue;
         EXPECT_NEAR(loadedAt[i], kTick * static_cast<float>(i + 1), kSlack)
             << c.sheets[i] << " loads on its own tick";
+        const engine::Texture2D* texture = cache->getTextureOfSheet(c.sheets[i]);
+        ASSERT_NE(texture, nullptr) << c.sheets[i];
+        EXPECT_EQ(TreatmentSheets::contains(c.sheets[i]), texture->isOnDemand()) << c.sheets[i];
     }
     // Tick N + 1 is idle; tick N + 2 creates the player.
     EXPECT_NEAR(playerAt, kTick * static_cast<float>(n + 2), kSlack);
@@ -134,6 +145,39 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
 
 INSTANTIATE_TEST_SUITE_P(Gather, LogoLoadingTest, testing::ValuesIn(kLoadingCases),
                          [](const testing::TestParamInfo<LoadingCase>& param) { return param.param.name; });
+
+class TreatmentSheetsTest : public FrontScreenTest {
+protected:
+    std::vector<std::string> overrideDirs() const override
+    {
+        return {fixturesDir() + "/game/logo/treatment"};
+    }
+    static int onDemand()
+    {
+        int count = 0;
+        for (const std::string& sheet : TreatmentSheets::files()) {
+            const engine::Texture2D* texture =
+                engine::SpriteFrameCache::getInstance()->getTextureOfSheet(sheet);
+            count += texture && texture->isOnDemand() ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(TreatmentSheetsTest, TheTreatmentsCoverTakesItsSheetsOnOneAFrameBeforeTheTreatmentIsBuilt)
+{
+    switchTo(SCENE_ID_LOGO);
+    while (Morvel::getInstance()->currentSceneId != SCENE_ID_HOME && elapsed() < 5.f) frames(1);
+    ASSERT_EQ(2, onDemand()) << "game and roles wait; ui does not";
+    switchTo(SCENE_ID_GAME);
+    std::vector<int> left;
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        left.push_back(onDemand());
+    }
+    EXPECT_EQ(left, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr) << "the cover is still up";
+}
 
 class LogoFormTest : public FrontScreenTest {
 protected:
