@@ -44,8 +44,9 @@ struct ScriptedPatient {
 
 const std::vector<ScriptedPatient>& patients()
 {
-    static const std::vector<ScriptedPatient> table = {
-        {0, autoplayPatient0}, {3, autoplayPatient3}, {4, autoplayPatient4}, {5, autoplayPatient5}};
+    static const std::vector<ScriptedPatient> table = {{0, autoplayPatient0}, {1, autoplayPatient1},
+                                                       {2, autoplayPatient2}, {3, autoplayPatient3},
+                                                       {4, autoplayPatient4}, {5, autoplayPatient5}};
     return table;
 }
 

@@ -16,6 +16,8 @@ int autoplayPatientCount();
 
 // Each patient's part, one file each, starting and ending on the selection screen.
 const char* autoplayPatient0();
+const char* autoplayPatient1();
+const char* autoplayPatient2();
 const char* autoplayPatient3();
 const char* autoplayPatient4();
 const char* autoplayPatient5();

@@ -109,33 +109,10 @@ shot {shot}03-first-page
         {{"patient", std::to_string(patient)}, {"button", std::to_string(patient + 1)}, {"shot", shot}});
 }
 
-std::string winLockedTool(int tool, const std::string& spot, const std::string& shot)
+std::string winLockedTool(int tool, const std::string& spot, const std::string& shot, MiniGame game,
+                          int chests)
 {
-    return fill(
-        R"(# The locked tool offers its way out when it is taken: the rewarded video, or the mini-games
-# (also where no video can play).
-drag-onto Tool_{tool}_tip {spot} 0.4 0.5
-wait 1
-expect node {spot}
-shot {shot}lock-offer
-if form WINDOW_ID_VIDEO
-  forget host
-  tap-node Button_video
-  wait 0.2
-  expect host playRewardVideo
-  expect host hideBannerAD
-  expect no-form WINDOW_ID_VIDEO
-  wait 2.5
-end
-# Fishing, won: a tap every tenth of a second shoots the hook as soon as it is back, until the game
-# is over (time-gain fish make it longer); the fish that come are drawn by rand(), so a play may be
-# lost, and is then played again. Then the chest lottery; an empty chest (drawn by rand(), from
-# three in four full) offers the mini-games again, so this plays until a full chest, whose tool the
-# congratulations show.
-while form WINDOW_ID_MINIGAME
-  tap-node Button_minigame
-  wait 3.3
-  tap-node Item_3
+    const char* const fishing = R"(  tap-node Item_3
   wait 0.5
   tap-node Button_Start
   wait 2.5
@@ -155,16 +132,73 @@ while form WINDOW_ID_MINIGAME
     wait 1.5
   end
   shot {shot}fishing-won
+)";
+    // Find the cat, won: the boxes carry names while they may be picked, so ten right picks (21
+    // tickets) and then a wrong one end the play won on any rand() sequence. A pause just after the
+    // countdown shows the pause panel and its pop-up; a second pause within the minute is held back.
+    const char* const findCat = R"(  tap-node Item_2
+  wait 0.5
+  tap-node Button_Start
+  wait 2
+  tap-node Button_Pause
+  wait 1.5
+  tap-node Button_Close
+  wait 0.5
   forget log
+  tap-node Button_Pause
+  wait 1.5
+  expect log pop_ad_limit_num_=1
+  shot {shot}findcat-paused
+  tap-node Button_Close
+  wait 0.5
+  repeat 10
+    while no-node Box_cat
+      wait 0.1
+    end
+    tap-node Box_cat
+    wait 0.5
+  end
+  while no-node Box_empty
+    wait 0.1
+  end
+  tap-node Box_empty
+  wait 3.5
+  shot {shot}findcat-won
+)";
+    return fill(
+        R"(# The locked tool offers its way out when it is taken: the rewarded video, or the mini-games
+# (also where no video can play).
+drag-onto Tool_{tool}_tip {spot} 0.4 0.5
+wait 1
+expect node {spot}
+shot {shot}lock-offer
+if form WINDOW_ID_VIDEO
+  forget host
+  tap-node Button_video
+  wait 0.2
+  expect host playRewardVideo
+  expect host hideBannerAD
+  expect no-form WINDOW_ID_VIDEO
+  wait 2.5
+end
+# The mini-game, won (fishing: a tap every tenth of a second shoots the hook as soon as it is back,
+# until the game is over, time-gain fish making it longer; the fish that come are drawn by rand(), so
+# a play may be lost, and is then played again). Then the chest lottery; an empty chest (drawn by
+# rand()) offers the mini-games again, so this plays until a full chest, whose tool the
+# congratulations show.
+while form WINDOW_ID_MINIGAME
+  tap-node Button_minigame
+  wait 3.3
+{play}  forget log
   tap-node Button_Quit
   wait 0.5
   expect log (won)
   wait 1
   expect scene 4
   expect form WINDOW_ID_CHOOSEBOX
-  # From the fourth patient on the lottery shows three chests.
+  # The second and third patients' lottery shows two chests, the later ones' three.
   expect shown Image_box_1
-  expect shown Image_box_2
+  expect {third} Image_box_2
   shot {shot}chests
   tap-node Image_box_0
   wait 2.5
@@ -179,7 +213,11 @@ expect no-form WINDOW_ID_VIDEO
 expect no-form WINDOW_ID_MINIGAME
 expect no-form WINDOW_ID_CONGRATS
 )",
-        {{"tool", std::to_string(tool)}, {"spot", spot}, {"shot", shot}});
+        {{"play", game == MiniGame::FindCat ? findCat : fishing},
+         {"third", chests > 2 ? "shown" : "hidden"},
+         {"tool", std::to_string(tool)},
+         {"spot", spot},
+         {"shot", shot}});
 }
 
 std::string syrup(const std::string& shot)

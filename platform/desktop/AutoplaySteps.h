@@ -17,11 +17,14 @@ std::string pickPatient(int patient, const std::string& shot);
 std::string treat(int tool, std::initializer_list<int> spots, const std::string& comment);
 // The ointment (tool 7) onto its rash, held for `layers` layers.
 std::string ointment(int layers);
+// The mini-game a locked tool is won back with.
+enum class MiniGame { Fishing, FindCat };
 // The locked `tool` offers the rewarded video or the mini-games when it is taken at `spot`: the host
-// plays the video, or fishing is won and the chest lottery opened until a full chest (an empty one
-// offers the mini-games again) and the congratulations closed. The tool is free afterwards. For the
-// patients from 3 on: their lottery shows three chests.
-std::string winLockedTool(int tool, const std::string& spot, const std::string& shot);
+// plays the video, or `game` is won and the chest lottery, showing `chests` chests (two for the
+// second and third patients, three from the fourth on), opened until a full chest (an empty one
+// offers the mini-games again) and the congratulations closed. The tool is free afterwards.
+std::string winLockedTool(int tool, const std::string& spot, const std::string& shot,
+                          MiniGame game = MiniGame::Fishing, int chests = 3);
 // The freed cough syrup (tool 1) onto the throat (Spot_1_0): it snaps on and pours after a shake.
 std::string syrup(const std::string& shot);
 // The plaster box onto the cut (Spot_8_0): the plaster picker opens and a free plaster covers it.

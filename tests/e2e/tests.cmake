@@ -107,6 +107,8 @@ if(TARGET doctor)
   # the small frame: a minute or two of play each, most of it fishing.
   # patient | settings
   set(autoplay_patients
+    "1|CURR_ROLE=1,SEL_ROLE=1,IS_LOCK_0=true,HAS_RUN_MINIGAME=true"
+    "2|CURR_ROLE=2,SEL_ROLE=2,IS_LOCK_0=true,HAS_RUN_MINIGAME=true"
     "3|CURR_ROLE=3,SEL_ROLE=3,IS_LOCK_0=true,IS_LOCK_2=true,HAS_RUN_MINIGAME=true"
     "4|CURR_ROLE=4,SEL_ROLE=4,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true,HAS_RUN_MINIGAME=true"
     "5|CURR_ROLE=5,SEL_ROLE=5,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true,HAS_RUN_MINIGAME=true")
