@@ -480,11 +480,13 @@ void LayoutWriter::writeAll(PackWriter& pack)
         preview.add(file("Image_Name_Title", "Minigames/HitMouse/ui_name_hitmouse.png", 260, 590));
         write(pack, "Minigames/Mini_UI_Select.json", r);
     }
+    // With a native advertisement the board's top and bottom parts move out above and below it to open
+    // room for the advertisement: 440 + 50 + 140 + 10 + 180 points, inside the 960 of the window.
     auto board = [this]() {
         Widget center = image("Img_Center", "mini_pause_bg.png", 320, 480);
-        Widget b = panel("Panel_Board", 0, 0, 500, 620);
-        b.add(panel("Panel_Board_Top", 0, 420, 500, 200));
-        b.add(panel("Panel_Board_Bottom", 0, 0, 500, 200));
+        Widget b = panel("Panel_Board", 0, 0, 500, 440);
+        b.add(panel("Panel_Board_Top", 0, 300, 500, 140));
+        b.add(panel("Panel_Board_Bottom", 0, 0, 500, 180));
         center.add(b);
         return center;
     };
@@ -492,9 +494,9 @@ void LayoutWriter::writeAll(PackWriter& pack)
         Widget r = root(true);
         Widget center = board();
         Widget& b = center.children[0];
-        b.children[0].add(image("Img_Title", "title_pause.png", 250, 100));
-        b.children[1].add(button("Button_Restart", "btn_restart.png", 250, 150));
-        b.children[1].add(button("Button_Quit", "btn_quit.png", 250, 55));
+        b.children[0].add(image("Img_Title", "title_pause.png", 250, 60));
+        b.children[1].add(button("Button_Restart", "btn_restart.png", 250, 130));
+        b.children[1].add(button("Button_Quit", "btn_quit.png", 250, 45));
         r.add(center);
         r.add(z(button("Button_Close", "btn_resume.png", 600, 910), 5));
         write(pack, "Minigames/Mini_Game_Pause.json", r);
@@ -503,9 +505,9 @@ void LayoutWriter::writeAll(PackWriter& pack)
         Widget r = root(true);
         Widget center = board();
         Widget& b = center.children[0];
-        b.children[0].add(image("Img_Success_Title", "title_success.png", 250, 100));
-        b.children[0].add(hidden(image("Img_Fail_Title", "title_fail.png", 250, 100)));
-        Widget boardBg = image("Img_Board_Bg", "board_bg.png", 250, 330);
+        b.children[0].add(image("Img_Success_Title", "title_success.png", 250, 70));
+        b.children[0].add(hidden(image("Img_Fail_Title", "title_fail.png", 250, 70)));
+        Widget boardBg = image("Img_Board_Bg", "board_bg.png", 250, 240);
         boardBg.add(image("Img_Bonus", "bonus.png", 90, 100));
         boardBg.add(atlas("Label_Ticket_1", "0", 260, 100));
         boardBg.add(hidden(atlas("Label_Ticket_2", "0", 260, 100)));

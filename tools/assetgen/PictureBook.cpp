@@ -617,8 +617,8 @@ void PictureBook::buildMiniGames()
         c.fill(white.withAlpha(0.5));
     });
     mini.add("mini_preview.png", 520, 660, panel(white, ""));
-    mini.add("mini_pause_bg.png", 500, 620, [](Canvas& c) {
-        c.roundedRect(6, 6, 488, 608, 40);
+    mini.add("mini_pause_bg.png", 500, 440, [](Canvas& c) {
+        c.roundedRect(6, 6, 488, 428, 40);
         c.shape(sky.lighter(0.3), 6);
     });
     mini.add("title_pause.png", 300, 90, card(sun, "Paused", 44));

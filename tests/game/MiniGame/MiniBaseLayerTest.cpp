@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MiniGame/MiniBaseLayer.h"
+#include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniGame.h"
 #include "MiniGame/MiniHitMouseScene.h"
 #include "MiniGame/MiniLoadingLayer.h"
@@ -84,6 +85,44 @@ TEST_F(MiniBaseLayerTest, FortyTicketsWinAndLeaveWithOneThirtyNineLoseAndGoBackT
             EXPECT_EQ(result, 0);
         }
     }
+}
+
+TEST_F(MiniBaseLayerTest, WithANativeAdThePanelsOpenTheirBoardAndEveryPartStaysOnTheScreen)
+{
+    MiniHitMouseScene* game = play();
+    ASSERT_NE(game, nullptr);
+    MiniGTools* tools = MiniGTools::getInstance();
+    tools->nativeAdLoadedHook = [] { return true; };
+    tools->randomPopAvailableHook = [] { return true; };
+    tools->rejectPopAndNativeHook = [] { return false; };
+    engine::Rect ad;
+    tools->showNativeAdHook = [&](const engine::Rect& area) { ad = area; };
+    const engine::Size win = director()->getWinSize();
+    auto check = [&](std::initializer_list<const char*> parts) {
+        ASSERT_GT(ad.size.height, 0.f) << "the advertisement was placed";
+        for (const char* name : parts) {
+            engine::Node* node = onStage(name);
+            ASSERT_NE(node, nullptr) << name;
+            const engine::Rect r = tools->toWorldRect(node);
+            EXPECT_TRUE(r.getMinX() >= 0.f && r.getMinY() >= 0.f && r.getMaxX() <= win.width &&
+                        r.getMaxY() <= win.height)
+                << name << " at " << r.getMinX() << "," << r.getMinY() << " " << r.size.width << "x"
+                << r.size.height;
+            EXPECT_FALSE(r.intersectsRect(ad)) << name << " under the advertisement";
+        }
+    };
+    pressBack();
+    advance(1.5f);
+    ASSERT_EQ(game->getState(), MiniBaseLayer::STATE_PAUSED);
+    check({"Img_Title", "Button_Restart", "Button_Quit"});
+
+    pressBack();
+    frames(2);
+    ad = engine::Rect();
+    endWith(game, 40);
+    advance(2.2f);
+    ASSERT_EQ(game->getState(), MiniBaseLayer::STATE_GAME_OVER);
+    check({"Img_Success_Title", "Button_Quit"});
 }
 
 TEST_F(MiniBaseLayerTest, BackPausesResumesAndPausesAgainAndThePauseMutesBothVolumes)
