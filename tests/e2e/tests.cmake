@@ -125,6 +125,11 @@ if(TARGET doctor)
     set_tests_properties(e2e.patient_${patient} PROPERTIES TIMEOUT 1200)
   endforeach()
 
+  # Without a video the second patient's syrup is locked behind the mini-games like an ice pack: find
+  # the cat is won and the lottery opened until a full chest.
+  doctor_replay_test(patient_1_without_video autoplay EXTRA --autoplay-patient 1 --no-video --setting CURR_ROLE=1
+                     --setting SEL_ROLE=1 --setting IS_LOCK_0=true --setting HAS_RUN_MINIGAME=true)
+  set_tests_properties(e2e.patient_1_without_video PROPERTIES TIMEOUT 1200)
   if(NOT DOCTOR_SANITIZE)
     doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --autoplay-patient 0 --no-video
                        --no-native-ad)
