@@ -1,5 +1,6 @@
 #include "action/Action.h"
 
+#include "action/ActionRecord.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -7,12 +8,19 @@ namespace engine {
 void Action::startWithTarget(Node* target)
 {
     _originalTarget = target;
-    _target = target;
+    setTarget(target);
 }
 
 void Action::stop()
 {
-    _target = nullptr;
+    setTarget(nullptr);
+}
+
+// The record's copy of the target lets a frame run without reading the object.
+void Action::setTarget(Node* target)
+{
+    _target = target;
+    if (_record) _record->target = target;
 }
 
 bool Action::isDone() const

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Node;
+struct ActionRecord;
 
 // Base of every action. The action manager retains running actions and steps them each frame.
 class Action : public Ref {
@@ -27,9 +28,12 @@ public:
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setTarget(Node* target) { _target = target; }
+    void setTarget(Node* target);
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
+    // The action's running state when it keeps one apart from the object (see ActionRecord.h);
+    // null for actions that keep it themselves.
+    ActionRecord* record() const { return _record; }
 
 protected:
     Action() = default;
@@ -37,6 +41,8 @@ protected:
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
+    // Set by the classes that keep a record, which also give it back.
+    ActionRecord* _record = nullptr;
 };
 
 // An action with a known duration in seconds (instant actions have 0).

@@ -1,10 +1,13 @@
 #include "action/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "action/Action.h"
+#include "action/ActionRecord.h"
+#include "base/ChunkPool.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -14,17 +17,57 @@ namespace {
 
 struct Slot {
     Action* action = nullptr;
+    // The action's running state, which a frame steps without reading the action object.
+    ActionRecord* record = nullptr;
     // The update pass during which the action was added; it is not stepped in that pass.
     unsigned addedInPass = 0;
     // The first step of an action has a delta of 0: its clock starts in that frame.
     bool stepped = false;
 };
 
+// The actions of one node, in the order they were added. The first lies in the list itself: most
+// nodes run one action at a time, and a frame then reads the entry and nothing else of the manager.
+class SlotList {
+public:
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    Slot& operator[](size_t i) { return i == 0 ? _first : _more[i - 1]; }
+    const Slot& operator[](size_t i) const { return i == 0 ? _first : _more[i - 1]; }
+    void push_back(const Slot& slot)
+    {
+        if (_count == 0)
+            _first = slot;
+        else
+            _more.push_back(slot);
+        ++_count;
+    }
+    void clear()
+    {
+        _count = 0;
+        _more.clear();
+    }
+    // Drops the emptied slots, keeping the order of the others.
+    void compact()
+    {
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < _count; ++i) {
+            if ((*this)[i].action) (*this)[kept++] = (*this)[i];
+        }
+        _count = kept;
+        _more.resize(kept > 0 ? kept - 1 : 0);
+    }
+
+private:
+    Slot _first;
+    uint32_t _count = 0;
+    std::vector<Slot> _more;
+};
+
 // Everything running on one node. The entry retains its node, so a node cannot die while its
 // actions run.
 struct Entry {
     Node* target = nullptr;
-    std::vector<Slot> slots;
+    SlotList slots;
     bool paused = false;
     bool dirty = false; // has emptied slots to compact
 };
@@ -39,7 +82,8 @@ struct ActionManager::Impl {
     // Stepped in the order targets got their first action.
     std::vector<Entry*> entries;
     std::vector<Entry*> dirty;
-    std::vector<Entry*> spare;
+    // Entries lie side by side in the order nodes got their first action, the order a frame steps.
+    ChunkPool<Entry, 256> pool;
     unsigned pass = 1;
     bool updating = false;
     // Entries emptied since the list was last swept (swept at the start of the next pass).
@@ -47,11 +91,6 @@ struct ActionManager::Impl {
     // The action being stepped: if it is removed meanwhile, its release waits for the step to end.
     Action* stepping = nullptr;
     bool steppingRemoved = false;
-    ~Impl()
-    {
-        for (Entry* entry : entries) delete entry;
-        for (Entry* entry : spare) delete entry;
-    }
 
     Entry* find(const Node* target) const
     {
@@ -86,10 +125,8 @@ struct ActionManager::Impl {
         for (size_t i = 0; i < dirty.size(); ++i) {
             Entry* entry = dirty[i];
             entry->dirty = false;
-            auto& slots = entry->slots;
-            slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.action; }),
-                        slots.end());
-            if (slots.empty()) {
+            entry->slots.compact();
+            if (entry->slots.empty()) {
                 byTarget.erase(entry->target);
                 released.push_back(entry->target);
                 entry->target = nullptr;
@@ -107,7 +144,7 @@ struct ActionManager::Impl {
         deadEntries = 0;
         auto gone = [this](Entry* entry) {
             if (entry->target) return false;
-            spare.push_back(entry);
+            pool.release(entry);
             return true;
         };
         entries.erase(std::remove_if(entries.begin(), entries.end(), gone), entries.end());
@@ -123,16 +160,18 @@ struct ActionManager::Impl {
     void stepSlots(float dt)
     {
         for (size_t e = 0; e < entries.size(); ++e) {
-            // Entries, slots, actions and nodes lie apart in memory: each is asked for a few entries
-            // before it is needed, each stage reading what the stage before asked for. (In the loop
-            // itself: the compiler drops prefetches from a helper it finds has no effect.)
+            // Entries, records and nodes lie apart in memory: each is asked for a few entries before
+            // it is needed, the second stage reading what the first asked for. (In the loop itself:
+            // the compiler drops prefetches from a helper it finds has no effect.)
             const size_t count = entries.size();
             if (e + 3 * kAhead < count) __builtin_prefetch(entries[e + 3 * kAhead]);
-            if (e + 2 * kAhead < count && !entries[e + 2 * kAhead]->slots.empty())
-                __builtin_prefetch(entries[e + 2 * kAhead]->slots.data());
             if (e + kAhead < count) {
                 const Entry* ahead = entries[e + kAhead];
-                if (!ahead->slots.empty()) __builtin_prefetch(ahead->slots.front().action, 1);
+                if (!ahead->slots.empty()) {
+                    const Slot& first = ahead->slots[0];
+                    __builtin_prefetch(first.record ? static_cast<const void*>(first.record) : first.action,
+                                       1);
+                }
                 __builtin_prefetch(ahead->target, 1);
             }
             Entry* entry = entries[e];
@@ -143,10 +182,17 @@ struct ActionManager::Impl {
                 if (!action || slot.addedInPass == pass) continue;
                 const float stepDt = slot.stepped ? dt : 0.f;
                 slot.stepped = true;
+                ActionRecord* const record = slot.record;
                 stepping = action;
-                action->step(stepDt);
+                bool done;
+                if (record) {
+                    done = stepRecord(*record, stepDt);
+                } else {
+                    action->step(stepDt);
+                    done = action->isDone();
+                }
                 // The slot list may have grown (reallocated) during the step.
-                if (entry->slots[i].action == action && action->isDone()) clearSlot(entry, i);
+                if (done && entry->slots[i].action == action) clearSlot(entry, i);
                 stepping = nullptr;
                 if (steppingRemoved) {
                     steppingRemoved = false;
@@ -177,8 +223,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!action || !target) return;
     // One action object runs on one node at a time; restarting it here would corrupt the other run.
     if (Entry* other = _impl->find(action->getOriginalTarget())) {
-        for (const Slot& slot : other->slots) {
-            if (slot.action == action) {
+        for (size_t i = 0; i < other->slots.size(); ++i) {
+            if (other->slots[i].action == action) {
                 ENGINE_LOG_ERROR("addAction: the action is already running on a node; run a clone instead");
                 return;
             }
@@ -187,12 +233,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 
     Entry* entry = _impl->find(target);
     if (!entry) {
-        if (_impl->spare.empty()) {
-            entry = new Entry();
-        } else {
-            entry = _impl->spare.back();
-            _impl->spare.pop_back();
-        }
+        entry = _impl->pool.acquire();
         entry->target = target;
         entry->paused = paused;
         entry->slots.clear();
@@ -201,7 +242,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         _impl->entries.push_back(entry);
     }
     action->retain();
-    entry->slots.push_back(Slot{action, _impl->pass, false});
+    entry->slots.push_back(Slot{action, action->record(), _impl->pass, false});
     action->startWithTarget(target);
 }
 
@@ -273,7 +314,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
     const Entry* entry = _impl->find(target);
     if (!entry) return nullptr;
-    for (const Slot& slot : entry->slots) {
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        const Slot& slot = entry->slots[i];
         if (slot.action && slot.action->getTag() == tag) return slot.action;
     }
     return nullptr;
@@ -284,7 +326,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     const Entry* entry = _impl->find(target);
     if (!entry) return 0;
     size_t count = 0;
-    for (const Slot& slot : entry->slots) count += slot.action ? 1 : 0;
+    for (size_t i = 0; i < entry->slots.size(); ++i) count += entry->slots[i].action ? 1 : 0;
     return count;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "base/Log.h"
 #include "scene/Node.h"
@@ -57,14 +58,82 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& ac
 ActionInterval::ActionInterval(float duration)
 {
     _duration = std::max(0.f, duration);
+    _record = acquireActionRecord(this);
+    _record->rule = RecordRule::Interval;
+}
+
+ActionInterval::~ActionInterval()
+{
+    releaseActionRecord(_record);
 }
 
 void ActionInterval::startWithTarget(Node* target)
 {
     FiniteTimeAction::startWithTarget(target);
-    _elapsed = 0.f;
-    _advanced = false;
-    _inverseDuration = _duration > 0.f ? 1.f / _duration : 0.f;
+    ActionRecord& record = *_record;
+    record.elapsed = 0.f;
+    record.advanced = false;
+    record.duration = _duration;
+    record.inverseDuration = _duration > 0.f ? 1.f / _duration : 0.f;
+    record.rule = RecordRule::Interval;
+}
+
+void ActionInterval::step(float dt)
+{
+    stepRecord(*_record, dt);
+}
+
+void ActionInterval::stepRecord(ActionRecord& record, float dt)
+{
+    if (dt > 0.f) {
+        record.elapsed += dt;
+        record.advanced = true;
+    }
+    // The clock never runs backwards, and an empty interval has a reciprocal of 0: its progress is 0
+    // until it ends.
+    updateRecord(record,
+                 clockReachedEnd(record) ? 1.f : std::min(1.f, record.elapsed * record.inverseDuration));
+}
+
+// Flattened, as is stepRecord below: the rules a frame runs are written apart for reading, not
+// for calling one another.
+[[gnu::flatten]] void ActionInterval::updateRecord(ActionRecord& record, float t)
+{
+    switch (record.rule) {
+    case RecordRule::MoveBy:
+        MoveBy::updateRecord(record, t);
+        return;
+    case RecordRule::MoveTo:
+        MoveTo::updateRecord(record, t);
+        return;
+    case RecordRule::Scale:
+        ScaleTo::updateRecord(record, t);
+        return;
+    case RecordRule::Fade:
+        FadeTo::updateRecord(record, t);
+        return;
+    case RecordRule::Sequence:
+        Sequence::updateRecord(record, t);
+        return;
+    default:
+        record.owner->update(t);
+        return;
+    }
+}
+
+[[gnu::flatten]] bool stepRecord(ActionRecord& record, float dt)
+{
+    switch (record.rule) {
+    case RecordRule::Object:
+        record.owner->step(dt);
+        return record.owner->isDone();
+    case RecordRule::Forever:
+        RepeatForever::stepRecord(record, dt);
+        return false;
+    default:
+        ActionInterval::stepRecord(record, dt);
+        return ActionInterval::recordDone(record);
+    }
 }
 
 ActionInterval* ActionInterval::reverse() const
@@ -87,18 +156,34 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta)
 void MoveBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = _previous = target->getPosition();
+    // A subclass may do more in update: its record is stepped through the object.
+    if (typeid(*this) == typeid(MoveBy)) _record->rule = RecordRule::MoveBy;
+    auto& move = _record->move;
+    move.deltaX = _delta.x;
+    move.deltaY = _delta.y;
+    const Vec2 position = target->getPosition();
+    move.startX = move.previousX = position.x;
+    move.startY = move.previousY = position.y;
 }
 
 void MoveBy::update(float t)
 {
-    if (!_target) return;
+    updateRecord(*_record, t);
+}
+
+void MoveBy::updateRecord(ActionRecord& record, float t)
+{
+    Node* const target = record.target;
+    if (!target) return;
+    auto& move = record.move;
     // Whatever else moved the node since the last frame is kept.
-    const Vec2 current = _target->getPosition();
-    _start += current - _previous;
-    const Vec2 next = _start + _delta * t;
-    _target->setPositionFromAction(next);
-    _previous = next;
+    const Vec2 current = target->getPosition();
+    move.startX += current.x - move.previousX;
+    move.startY += current.y - move.previousY;
+    const Vec2 next(move.startX + move.deltaX * t, move.startY + move.deltaY * t);
+    target->setPositionFromAction(next);
+    move.previousX = next.x;
+    move.previousY = next.y;
 }
 
 MoveBy* MoveBy::clone() const
@@ -123,12 +208,26 @@ MoveTo* MoveTo::create(float duration, const Vec2& position)
 void MoveTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = target->getPosition();
+    if (typeid(*this) == typeid(MoveTo)) _record->rule = RecordRule::MoveTo;
+    auto& move = _record->moveTo;
+    const Vec2 position = target->getPosition();
+    move.startX = position.x;
+    move.startY = position.y;
+    move.endX = _end.x;
+    move.endY = _end.y;
 }
 
 void MoveTo::update(float t)
 {
-    if (_target) _target->setPositionFromAction(_start.lerp(_end, t));
+    updateRecord(*_record, t);
+}
+
+void MoveTo::updateRecord(ActionRecord& record, float t)
+{
+    const auto& move = record.moveTo;
+    if (record.target)
+        record.target->setPositionFromAction(
+            Vec2(move.startX, move.startY).lerp(Vec2(move.endX, move.endY), t));
 }
 
 MoveTo* MoveTo::clone() const
@@ -225,13 +324,26 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 void ScaleTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _startX = target->getScaleX();
-    _startY = target->getScaleY();
+    // A subclass may do more in update (ScaleBy only starts differently).
+    const std::type_info& type = typeid(*this);
+    if (type == typeid(ScaleTo) || type == typeid(ScaleBy)) _record->rule = RecordRule::Scale;
+    auto& scale = _record->scale;
+    scale.startX = target->getScaleX();
+    scale.startY = target->getScaleY();
+    scale.endX = _endX;
+    scale.endY = _endY;
 }
 
 void ScaleTo::update(float t)
 {
-    if (_target) _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
+    updateRecord(*_record, t);
+}
+
+void ScaleTo::updateRecord(ActionRecord& record, float t)
+{
+    const auto& scale = record.scale;
+    if (record.target)
+        record.target->setScale(lerp(scale.startX, scale.endX, t), lerp(scale.startY, scale.endY, t));
 }
 
 ScaleTo* ScaleTo::clone() const
@@ -257,8 +369,9 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY)
 void ScaleBy::startWithTarget(Node* target)
 {
     ScaleTo::startWithTarget(target);
-    _endX = _startX * _factorX;
-    _endY = _startY * _factorY;
+    auto& scale = _record->scale;
+    scale.endX = scale.startX * _factorX;
+    scale.endY = scale.startY * _factorY;
 }
 
 ScaleBy* ScaleBy::clone() const
@@ -349,12 +462,21 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity)
 void FadeTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = target->getOpacity();
+    const std::type_info& type = typeid(*this);
+    if (type == typeid(FadeTo) || type == typeid(FadeIn) || type == typeid(FadeOut))
+        _record->rule = RecordRule::Fade;
+    _record->fade.start = target->getOpacity();
+    _record->fade.end = _end;
 }
 
 void FadeTo::update(float t)
 {
-    if (_target) _target->setOpacity(lerpByte(_start, _end, t));
+    updateRecord(*_record, t);
+}
+
+void FadeTo::updateRecord(ActionRecord& record, float t)
+{
+    if (record.target) record.target->setOpacity(lerpByte(record.fade.start, record.fade.end, t));
 }
 
 FadeTo* FadeTo::clone() const
@@ -460,7 +582,8 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterv
         _parts.push_back(Part{action, end - length, end, inverse, action->isInstant()});
     }
     _duration = end;
-    _partsDone = _parts.empty();
+    _record->partsDone = _parts.empty();
+    _record->sequence = {};
 }
 
 Sequence::~Sequence()
@@ -484,50 +607,61 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
 void Sequence::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _next = 0;
-    _nextStarted = false;
-    _partsDone = _parts.empty();
+    if (typeid(*this) == typeid(Sequence)) _record->rule = RecordRule::Sequence;
+    _record->sequence = {};
+    _record->partsDone = _parts.empty();
 }
 
 void Sequence::stop()
 {
-    if (_nextStarted && _next < _parts.size()) _parts[_next].action->stop();
-    _nextStarted = false;
+    auto& sequence = _record->sequence;
+    if (sequence.started && sequence.next < _parts.size()) _parts[sequence.next].action->stop();
+    sequence.started = false;
     ActionInterval::stop();
 }
 
 // Until some time has passed, intervals (even empty ones) do not end: a delay of 0 followed by a
 // call makes the call on the next frame.
-bool Sequence::partEnds(const Part& part, float t, float now) const
+bool Sequence::partEnds(const ActionRecord& record, bool instant, float end, float t, float now)
 {
-    return part.instant || ((t > 0.f || _advanced) && (now + kTimeEpsilon >= part.end || t >= 1.f));
+    return instant || ((t > 0.f || record.advanced) && (now + kTimeEpsilon >= end || t >= 1.f));
 }
 
 void Sequence::update(float t)
 {
-    const float now = t >= 1.f ? _duration : t * _duration;
-    // Most frames only carry the running part along; that case alone stays short.
-    if (_nextStarted) {
-        const Part& part = _running;
-        if (!partEnds(part, t, now)) {
-            part.action->update(clamp01((now - part.start) * part.inverseLength));
-            return;
-        }
-    }
-    runParts(t, now);
+    updateRecord(*_record, t);
 }
 
-void Sequence::runParts(float t, float now)
+void Sequence::updateRecord(ActionRecord& record, float t)
 {
+    const float now = t >= 1.f ? record.duration : t * record.duration;
+    // Most frames only carry the running part along; that case alone stays short.
+    const auto& running = record.sequence;
+    if (running.started && running.part && !partEnds(record, running.instant, running.end, t, now)) {
+        ActionInterval::updateRecord(*running.part, clamp01((now - running.start) * running.inverseLength));
+        return;
+    }
+    static_cast<Sequence*>(record.owner)->runParts(t, now);
+}
+
+// Out of line: parts end once in many frames.
+[[gnu::noinline]] void Sequence::runParts(float t, float now)
+{
+    ActionRecord& record = *_record;
+    auto& running = record.sequence;
     Node* const target = _target;
-    while (_next < _parts.size()) {
-        const Part& part = _parts[_next];
-        if (!_nextStarted) {
+    while (running.next < _parts.size()) {
+        const Part& part = _parts[running.next];
+        if (!running.started) {
             part.action->startWithTarget(target);
-            _running = part;
-            _nextStarted = true;
+            running.start = part.start;
+            running.end = part.end;
+            running.inverseLength = part.inverseLength;
+            running.instant = part.instant;
+            running.part = part.action->record();
+            running.started = true;
         }
-        if (!partEnds(part, t, now)) {
+        if (!partEnds(record, part.instant, part.end, t, now)) {
             part.action->update(clamp01((now - part.start) * part.inverseLength));
             return;
         }
@@ -535,9 +669,9 @@ void Sequence::runParts(float t, float now)
         // A call may have stopped the whole sequence (its node's actions were stopped).
         if (_target != target) return;
         part.action->stop();
-        _nextStarted = false;
-        ++_next;
-        _partsDone = _next >= _parts.size();
+        running.started = false;
+        ++running.next;
+        record.partsDone = running.next >= _parts.size();
     }
 }
 
@@ -564,7 +698,7 @@ Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
     : ActionInterval(0.f), _actions(retainAll(actions, "Spawn")), _finished(_actions.size(), 0)
 {
     for (const FiniteTimeAction* action : _actions) _duration = std::max(_duration, action->getDuration());
-    _partsDone = _actions.empty();
+    _record->partsDone = _actions.empty();
 }
 
 Spawn::~Spawn()
@@ -585,7 +719,7 @@ void Spawn::startWithTarget(Node* target)
         _actions[i]->startWithTarget(target);
     }
     _unfinished = _actions.size();
-    _partsDone = _unfinished == 0;
+    _record->partsDone = _unfinished == 0;
 }
 
 void Spawn::stop()
@@ -595,13 +729,13 @@ void Spawn::stop()
         _finished[i] = 1;
     }
     _unfinished = 0;
-    _partsDone = true;
+    _record->partsDone = true;
     ActionInterval::stop();
 }
 
 void Spawn::update(float t)
 {
-    const bool advanced = t > 0.f || _advanced;
+    const bool advanced = t > 0.f || _record->advanced;
     const float now = t >= 1.f ? _duration : t * _duration;
     Node* const target = _target;
     for (size_t i = 0; i < _actions.size() && _target == target; ++i) {
@@ -617,7 +751,7 @@ void Spawn::update(float t)
         if (_target != target) return;
         action->stop();
         _finished[i] = 1;
-        _partsDone = --_unfinished == 0;
+        _record->partsDone = --_unfinished == 0;
     }
 }
 
@@ -644,7 +778,7 @@ Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     : ActionInterval(action->getDuration() * static_cast<float>(times)), _inner(action), _times(times)
 {
     _inner->retain();
-    _partsDone = _times == 0;
+    _record->partsDone = _times == 0;
 }
 
 Repeat::~Repeat()
@@ -663,7 +797,7 @@ void Repeat::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     _completed = 0;
-    _partsDone = _times == 0;
+    _record->partsDone = _times == 0;
     if (_times > 0) _inner->startWithTarget(target);
 }
 
@@ -671,13 +805,13 @@ void Repeat::stop()
 {
     if (_completed < _times) _inner->stop();
     _completed = _times;
-    _partsDone = true;
+    _record->partsDone = true;
     ActionInterval::stop();
 }
 
 void Repeat::update(float t)
 {
-    const bool advanced = t > 0.f || _advanced;
+    const bool advanced = t > 0.f || _record->advanced;
     const float length = _inner->getDuration();
     Node* const target = _target;
     if (length <= 0.f) {
@@ -690,8 +824,8 @@ void Repeat::update(float t)
             _inner->update(1.f);
             if (_target != target) return;
             _inner->stop();
-            _partsDone = ++_completed >= _times;
-            if (!_partsDone) _inner->startWithTarget(target);
+            _record->partsDone = ++_completed >= _times;
+            if (!_record->partsDone) _inner->startWithTarget(target);
         }
         return;
     }
@@ -700,8 +834,8 @@ void Repeat::update(float t)
         _inner->update(1.f);
         if (_target != target) return;
         _inner->stop();
-        _partsDone = ++_completed >= _times;
-        if (!_partsDone) _inner->startWithTarget(target);
+        _record->partsDone = ++_completed >= _times;
+        if (!_record->partsDone) _inner->startWithTarget(target);
     }
     if (_completed < _times) _inner->update(clamp01(rounds - static_cast<float>(_completed)));
 }
@@ -720,10 +854,13 @@ Repeat* Repeat::reverse() const
 RepeatForever::RepeatForever(ActionInterval* action) : _inner(action)
 {
     _inner->retain();
+    _record = acquireActionRecord(this);
+    _record->forever.inner = _inner->record();
 }
 
 RepeatForever::~RepeatForever()
 {
+    releaseActionRecord(_record);
     _inner->release();
 }
 
@@ -737,6 +874,8 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
 void RepeatForever::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
+    // A subclass may step differently: its record is stepped through the object.
+    _record->rule = typeid(*this) == typeid(RepeatForever) ? RecordRule::Forever : RecordRule::Object;
     _inner->startWithTarget(target);
 }
 
@@ -748,17 +887,23 @@ void RepeatForever::stop()
 
 void RepeatForever::step(float dt)
 {
-    Node* const target = _target;
-    _inner->step(dt);
+    stepRecord(*_record, dt);
+}
+
+void RepeatForever::stepRecord(ActionRecord& record, float dt)
+{
+    Node* const target = record.target;
+    ActionRecord& inner = *record.forever.inner;
+    ActionInterval::stepRecord(inner, dt);
     // Long contents may end several times in one long frame; empty ones restart once per frame.
-    for (int round = 0; round < 64 && _target == target && _inner->isDone(); ++round) {
-        const float overshoot = _inner->getElapsed() - _inner->getDuration();
-        _inner->startWithTarget(target);
-        if (_inner->getDuration() <= 0.f) {
-            _inner->step(0.f);
+    for (int round = 0; round < 64 && record.target == target && ActionInterval::recordDone(inner); ++round) {
+        const float overshoot = inner.elapsed - inner.duration;
+        inner.owner->startWithTarget(target);
+        if (inner.duration <= 0.f) {
+            ActionInterval::stepRecord(inner, 0.f);
             break;
         }
-        _inner->step(std::max(0.f, overshoot));
+        ActionInterval::stepRecord(inner, std::max(0.f, overshoot));
     }
 }
 

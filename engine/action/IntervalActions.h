@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "action/Action.h"
+#include "action/ActionRecord.h"
 #include "base/Color.h"
 #include "base/Vec2.h"
 
@@ -16,41 +17,36 @@ namespace engine {
 //
 // Stepping and the done test are the same for every interval action (subclasses only say what a
 // progress value does), so both are final: wrappers that own an interval action call them directly.
+// The clock and the state of the classes below live in the action's record (ActionRecord.h); the
+// static functions are the frame rules over a record, which the object's methods and the action
+// manager's frame loop both run.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) final;
-    bool isDone() const final { return _partsDone || clockReachedEnd(); }
-    float getElapsed() const { return _elapsed; }
+    bool isDone() const final { return recordDone(*_record); }
+    float getElapsed() const { return _record->elapsed; }
 
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
 
+    // Advances the record's clock by dt and updates its action with the progress.
+    static void stepRecord(ActionRecord& record, float dt);
+    // Updates the record's action with a progress value (what the object's update does).
+    static void updateRecord(ActionRecord& record, float t);
+    static bool recordDone(const ActionRecord& record) { return record.partsDone || clockReachedEnd(record); }
+
 protected:
     explicit ActionInterval(float duration);
+    ~ActionInterval() override;
     // Sums of fixed steps are not exact in float: 30 steps of 1/60 may land a hair under 0.5.
     static constexpr float kTimeEpsilon = 1e-5f;
-    bool clockReachedEnd() const { return _advanced && _elapsed + kTimeEpsilon >= _duration; }
-
-    float _elapsed = 0.f;
-    // Cached at start: a frame step multiplies instead of dividing.
-    float _inverseDuration = 0.f;
-    bool _advanced = false;
-    // Set by actions made of parts once every part has ended, which ends them before their clock.
-    bool _partsDone = false;
-};
-
-// Inline: wrappers step their inner action every frame.
-inline void ActionInterval::step(float dt)
-{
-    if (dt > 0.f) {
-        _elapsed += dt;
-        _advanced = true;
+    static bool clockReachedEnd(const ActionRecord& record)
+    {
+        return record.advanced && record.elapsed + kTimeEpsilon >= record.duration;
     }
-    // The clock never runs backwards, and an empty interval has a reciprocal of 0: its progress is 0
-    // until it ends.
-    update(clockReachedEnd() ? 1.f : std::min(1.f, _elapsed * _inverseDuration));
-}
+    bool clockReachedEnd() const { return clockReachedEnd(*_record); }
+};
 
 // Moves by an offset. Several moves on one node add up: each applies its own share of the motion
 // to wherever the node is.
@@ -61,12 +57,11 @@ public:
     void update(float t) override;
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     MoveBy(float duration, const Vec2& delta);
     Vec2 _delta;
-    Vec2 _start;
-    Vec2 _previous;
 };
 
 // Moves in a straight line from wherever the node is to a position.
@@ -76,11 +71,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveTo* clone() const override;
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     MoveTo(float duration, const Vec2& position);
     Vec2 _end;
-    Vec2 _start;
 };
 
 // Hops by an offset in `jumps` parabolic arcs of the given height; adds up with other moves.
@@ -121,11 +116,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override;
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     ScaleTo(float duration, float scaleX, float scaleY);
     float _endX, _endY;
-    float _startX = 1.f, _startY = 1.f;
 };
 
 // Multiplies the scale the node has when the action starts.
@@ -177,11 +172,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override;
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     FadeTo(float duration, uint8_t opacity);
     uint8_t _end;
-    uint8_t _start = 255;
 };
 
 class FadeIn : public FadeTo {
@@ -244,6 +239,7 @@ public:
     Sequence* clone() const override;
     Sequence* reverse() const override;
     size_t getActionCount() const { return _parts.size(); }
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -257,15 +253,12 @@ protected:
         float inverseLength; // 0 for empty parts
         bool instant;
     };
-    bool partEnds(const Part& part, float t, float now) const;
-    // Starts, runs and ends parts from the current one on, until one goes on past `now`.
+    static bool partEnds(const ActionRecord& record, bool instant, float end, float t, float now);
+    // Starts, runs and ends parts from the current one on, until one goes on past `now`. The record
+    // keeps which part runs and a copy of its timing, so the common frame reads nothing of the
+    // sequence but its record.
     void runParts(float t, float now);
     std::vector<Part> _parts;
-    // A copy of the part at _next while it runs: the common frame reads nothing outside this object
-    // but the part itself.
-    Part _running{};
-    size_t _next = 0;
-    bool _nextStarted = false;
 };
 
 // Runs actions together; lasts as long as the longest.
@@ -325,6 +318,7 @@ public:
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     ActionInterval* getInnerAction() const { return _inner; }
+    static void stepRecord(ActionRecord& record, float dt);
 
 protected:
     explicit RepeatForever(ActionInterval* action);

@@ -2,9 +2,9 @@
 
 #include "action/IntervalActions.h"
 
-// Look-alikes of the plain moves and delay. A motion built from them must run exactly as one built
-// from the plain classes: nothing in the engine may step the exact classes another way (a shortcut
-// for them would drift from the rule every other action follows).
+// Look-alikes of the plain moves, scales, fades and delay. A motion built from them must run exactly as one
+// built from the plain classes: nothing in the engine may step the exact classes another way (a shortcut for
+// them would drift from the rule every other action follows).
 class FullStepMoveBy : public engine::MoveBy {
 public:
     static FullStepMoveBy* create(float duration, const engine::Vec2& delta)
@@ -36,4 +36,37 @@ public:
 
 protected:
     using DelayTime::DelayTime;
+};
+
+class FullStepScaleTo : public engine::ScaleTo {
+public:
+    static FullStepScaleTo* create(float duration, float scale)
+    {
+        return engine::autoreleaseAction(new FullStepScaleTo(duration, scale, scale));
+    }
+
+protected:
+    using ScaleTo::ScaleTo;
+};
+
+class FullStepScaleBy : public engine::ScaleBy {
+public:
+    static FullStepScaleBy* create(float duration, float scale)
+    {
+        return engine::autoreleaseAction(new FullStepScaleBy(duration, scale, scale));
+    }
+
+protected:
+    using ScaleBy::ScaleBy;
+};
+
+class FullStepFadeTo : public engine::FadeTo {
+public:
+    static FullStepFadeTo* create(float duration, uint8_t opacity)
+    {
+        return engine::autoreleaseAction(new FullStepFadeTo(duration, opacity));
+    }
+
+protected:
+    using FadeTo::FadeTo;
 };

@@ -35,12 +35,12 @@ protected:
     using MoveBy::MoveBy;
 };
 
-enum class Kind { MoveBy, MoveTo, Delay };
+enum class Kind { MoveBy, MoveTo, Delay, ScaleTo, ScaleBy, FadeTo };
 
 struct Leg {
     Kind kind;
     float duration;
-    Vec2 value;
+    Vec2 value; // scales and fades take x
 };
 
 FiniteTimeAction* makeLeg(const Leg& leg, bool fullStep)
@@ -52,6 +52,17 @@ FiniteTimeAction* makeLeg(const Leg& leg, bool fullStep)
     case Kind::MoveTo:
         return fullStep ? static_cast<FiniteTimeAction*>(FullStepMoveTo::create(leg.duration, leg.value))
                         : MoveTo::create(leg.duration, leg.value);
+    case Kind::ScaleTo:
+        return fullStep ? static_cast<FiniteTimeAction*>(FullStepScaleTo::create(leg.duration, leg.value.x))
+                        : ScaleTo::create(leg.duration, leg.value.x);
+    case Kind::ScaleBy:
+        return fullStep ? static_cast<FiniteTimeAction*>(FullStepScaleBy::create(leg.duration, leg.value.x))
+                        : ScaleBy::create(leg.duration, leg.value.x);
+    case Kind::FadeTo: {
+        const auto opacity = static_cast<uint8_t>(leg.value.x);
+        return fullStep ? static_cast<FiniteTimeAction*>(FullStepFadeTo::create(leg.duration, opacity))
+                        : FadeTo::create(leg.duration, opacity);
+    }
     case Kind::Delay:
         break;
     }
@@ -81,6 +92,8 @@ void PrintTo(const MotionCase& c, std::ostream* out)
 // What a frame shows of one run.
 struct FrameState {
     Vec2 position;
+    float scaleX = 0.f, scaleY = 0.f;
+    uint8_t opacity = 0;
     std::vector<float> elapsed;
     std::vector<bool> done;
     std::vector<bool> running; // per part: a running part has a target, an ended one has none
@@ -123,6 +136,9 @@ protected:
     {
         FrameState state;
         state.position = run.node->getPosition();
+        state.scaleX = run.node->getScaleX();
+        state.scaleY = run.node->getScaleY();
+        state.opacity = run.node->getOpacity();
         for (const Sequence* sequence : run.sequences) {
             state.elapsed.push_back(sequence->getElapsed());
             state.done.push_back(sequence->isDone());
@@ -151,6 +167,9 @@ void expectSame(const FrameState& plain, const FrameState& full, size_t frame)
 {
     ASSERT_EQ(plain.position.x, full.position.x) << "frame " << frame;
     ASSERT_EQ(plain.position.y, full.position.y) << "frame " << frame;
+    ASSERT_EQ(plain.scaleX, full.scaleX) << "frame " << frame;
+    ASSERT_EQ(plain.scaleY, full.scaleY) << "frame " << frame;
+    ASSERT_EQ(plain.opacity, full.opacity) << "frame " << frame;
     ASSERT_EQ(plain.elapsed, full.elapsed) << "frame " << frame;
     ASSERT_EQ(plain.done, full.done) << "frame " << frame;
     ASSERT_EQ(plain.running, full.running) << "frame " << frame;
@@ -203,6 +222,13 @@ const std::vector<Leg> kToWaitBy{{Kind::MoveTo, 0.3f, Vec2(100.f, 50.f)},
                                  {Kind::Delay, 0.2f, Vec2()},
                                  {Kind::MoveBy, 0.4f, Vec2(-20.f, 5.f)}};
 
+const std::vector<Leg> kPulse{{Kind::ScaleTo, 0.3f, Vec2(1.5f, 0.f)},
+                              {Kind::ScaleBy, 0.2f, Vec2(0.5f, 0.f)},
+                              {Kind::Delay, 0.1f, Vec2()},
+                              {Kind::ScaleTo, 0.25f, Vec2(1.f, 0.f)}};
+const std::vector<Leg> kFadeOutAndIn{{Kind::FadeTo, 0.4f, Vec2(80.f, 0.f)},
+                                     {Kind::FadeTo, 0.35f, Vec2(255.f, 0.f)}};
+
 INSTANTIATE_TEST_SUITE_P(
     Motions, RepeatedSequenceStep,
     ::testing::Values(
@@ -227,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
             kUneven},
         // Run once: the motion ends (and leaves the node) in the same frame.
         MotionCase{"OnceToWaitBy", {kToWaitBy}, kSixtieth, false},
-        MotionCase{"OnceThereAndBackUneven", {kThereAndBack, kToWaitBy}, kUneven, false}),
+        MotionCase{"OnceThereAndBackUneven", {kThereAndBack, kToWaitBy}, kUneven, false},
+        // A pulse and a fade, alone and beside a move on the same node.
+        MotionCase{"PulseAndFade", {kPulse, kFadeOutAndIn}, kUneven},
+        MotionCase{"MoveBesidePulse", {kThereAndBack, kPulse}, kSixtieth},
+        MotionCase{"OncePulseAndFade", {kPulse, kFadeOutAndIn}, kSixtieth, false}),
     [](const ::testing::TestParamInfo<MotionCase>& param) { return param.param.name; });
 
 // On the edge of a leg's end: the frame length at which the first leg just ends is found on the full

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Which code steps a record. The exact classes the screens run most have their frame rule written
+// over the record itself, so a frame reads records and nodes only; every other action (subclasses
+// included, which may override update or step) is reached through its object.
+enum class RecordRule : uint8_t {
+    Object,   // not an interval: the object steps itself
+    Interval, // the interval clock here, the progress through the object's update
+    MoveBy,
+    MoveTo,
+    Scale,
+    Fade,
+    Sequence,
+    Forever,
+};
+
+// The running state of an action that has one (interval actions and RepeatForever). Records sit
+// side by side in storage shared by every action manager and live as long as their action; the
+// action object is a handle onto its record, and both the manager's frame loop and the object's own
+// methods step it through the same functions (IntervalActions.cpp).
+struct alignas(64) ActionRecord {
+    // The interval clock.
+    float elapsed = 0.f;
+    float duration = 0.f;
+    // Cached at start: a frame step multiplies instead of dividing.
+    float inverseDuration = 0.f;
+    bool advanced = false;
+    // Set by actions made of parts once every part has ended, which ends them before their clock.
+    bool partsDone = false;
+    RecordRule rule = RecordRule::Object;
+    Node* target = nullptr;
+    Action* owner = nullptr;
+    union {
+        struct {
+            float deltaX, deltaY, startX, startY, previousX, previousY;
+        } move;
+        struct {
+            float startX, startY, endX, endY;
+        } moveTo;
+        struct {
+            float startX, startY, endX, endY;
+        } scale;
+        struct {
+            uint8_t start, end;
+        } fade;
+        struct {
+            // The running part: its timing within the sequence and its record (null when the part
+            // keeps no record, which the sequence then steps through the object).
+            float start, end, inverseLength;
+            ActionRecord* part;
+            uint32_t next;
+            bool started, instant;
+        } sequence;
+        struct {
+            ActionRecord* inner;
+        } forever;
+    };
+
+    ActionRecord() : move{} {}
+};
+
+static_assert(sizeof(ActionRecord) == 64, "a record is one cache line");
+
+// Main thread only, as the actions themselves.
+ActionRecord* acquireActionRecord(Action* owner);
+void releaseActionRecord(ActionRecord* record);
+
+// One frame step of the record's action (what its object's step does); true when it is done.
+bool stepRecord(ActionRecord& record, float dt);
+
+} // namespace engine
