@@ -32,7 +32,7 @@ const char* const kGameOverFile = "Minigames/Mini_Game_GameOver.json";
 constexpr int kPanelZOrder = 100;
 constexpr float kAdDelay = 0.5f;
 const char* const kStar = "Minigames/Common/ui_minigame_floor_stars.png";
-const char* const kCountdownPictures[4] = {
+const char* const kCountdownPictures[MiniBaseLayer::kCountdownSteps] = {
     "Minigames/Common/countdown_03.png", "Minigames/Common/countdown_02.png",
     "Minigames/Common/countdown_01.png", "Minigames/Common/countdown_go.png"};
 

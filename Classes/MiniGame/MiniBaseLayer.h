@@ -35,6 +35,9 @@ public:
     enum State { STATE_PLAYING = 0, STATE_PAUSED = 1, STATE_GAME_OVER = 2 };
     // The play stage the game-over panel sets.
     static constexpr int kPlayStageOver = 6;
+    // The countdown before a play: a picture every kCountdownStep seconds (3, 2, 1, go).
+    static constexpr int kCountdownSteps = 4;
+    static constexpr float kCountdownStep = 0.6f;
 
     // Stops the node's actions, shrinks it to 0 and pops it in after `delay`.
     static void delayShowNode(engine::Node* node, float delay, MINI_FORM_SHOW_SPEED speed);

@@ -25,8 +25,6 @@ const char* const kSheet = "Minigames/FindCat/FindCatAni.plist";
 const char* const kArmatureFile = "Minigames/FindCat/FindCatAni.json";
 const char* const kArmature = "FindCatAni";
 
-constexpr int kCountdownSteps = 4;
-constexpr float kCountdownStep = 0.6f;
 // How long the cat is seen before the swaps, and the pause after a pick.
 constexpr float kShowTime = 2.f;
 constexpr float kAfterPick = 2.f;

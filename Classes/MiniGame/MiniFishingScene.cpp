@@ -38,8 +38,6 @@ const char* const kTimeInfo = "Minigames/Common/mini_ui_info_time.png";
 const char* const kGainAnimation = "ANI_ZENGYI";
 const char* const kLossAnimation = "ANI_JIANYI";
 
-constexpr int kCountdownSteps = 4;
-constexpr float kCountdownStep = 0.6f;
 constexpr float kWaveInterval = 2.f;
 // The boat's corner, and where the line leaves it and the catch lands, from that corner.
 constexpr float kBoatY = 670.f;
