@@ -17,6 +17,7 @@ enum class RecordRule : uint8_t {
     MoveTo,
     Scale,
     Fade,
+    Ease,
     Sequence,
     Forever,
 };
@@ -61,6 +62,9 @@ struct alignas(64) ActionRecord {
         struct {
             ActionRecord* inner;
         } forever;
+        struct {
+            ActionRecord* inner;
+        } ease;
     };
 
     ActionRecord() : move{} {}

@@ -18,6 +18,7 @@ bool hasInner(const ActionInterval* action)
 ActionEase::ActionEase(ActionInterval* action) : ActionInterval(action->getDuration()), _inner(action)
 {
     _inner->retain();
+    _record->ease.inner = _inner->record();
 }
 
 ActionEase::~ActionEase()
@@ -28,6 +29,7 @@ ActionEase::~ActionEase()
 void ActionEase::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
+    _record->rule = RecordRule::Ease;
     _inner->startWithTarget(target);
 }
 
@@ -39,7 +41,13 @@ void ActionEase::stop()
 
 void ActionEase::update(float t)
 {
-    _inner->update(ease(t));
+    updateRecord(*_record, t);
+}
+
+void ActionEase::updateRecord(ActionRecord& record, float t)
+{
+    const auto* self = static_cast<const ActionEase*>(record.owner);
+    ActionInterval::updateRecord(*record.ease.inner, self->ease(t));
 }
 
 // ---- rate curves ----

@@ -9,8 +9,10 @@ class ActionEase : public ActionInterval {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
+    // Final: the curves differ only in ease(), so a frame can run any of them from the record.
+    void update(float t) final;
     ActionInterval* getInnerAction() const { return _inner; }
+    static void updateRecord(ActionRecord& record, float t);
 
     ActionEase* clone() const override = 0;
 

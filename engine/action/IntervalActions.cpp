@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "action/EaseActions.h"
 #include "base/Log.h"
 #include "scene/Node.h"
 
@@ -111,6 +112,9 @@ void ActionInterval::stepRecord(ActionRecord& record, float dt)
         return;
     case RecordRule::Fade:
         FadeTo::updateRecord(record, t);
+        return;
+    case RecordRule::Ease:
+        ActionEase::updateRecord(record, t);
         return;
     case RecordRule::Sequence:
         Sequence::updateRecord(record, t);
