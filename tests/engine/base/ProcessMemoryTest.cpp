@@ -28,27 +28,33 @@ TEST(ProcessMemoryTest, ResidentMemoryRisesWithTouchedPagesAndThePeakKeepsIt)
     EXPECT_GE(engine::ProcessMemory::peakResidentBytes(), before + kBlock / 2);
 }
 
+// Measured in a child process of one thread: in a process that runs other tests, a worker or the
+// software renderer may allocate between the two readings of the resident size.
 TEST(ProcessMemoryTest, ALargeBlockFreedBelowASmallOneGoesBackToTheSystem)
 {
     if (!engine::ProcessMemory::giveBackLargeBlocks())
         GTEST_SKIP() << "the allocator has no threshold to set";
-    constexpr size_t kBlock = 16u << 20;
-    const auto touched = [] {
-        auto* block = static_cast<char*>(std::malloc(kBlock));
-        std::memset(block, 1, kBlock);
-        g_escaped = block;
-        return block;
+    const auto freedBlockLeaves = [] {
+        engine::ProcessMemory::giveBackLargeBlocks();
+        constexpr size_t kBlock = 16u << 20;
+        const auto touched = [] {
+            auto* block = static_cast<char*>(std::malloc(kBlock));
+            std::memset(block, 1, kBlock);
+            g_escaped = block;
+            return block;
+        };
+        // One picture-sized block freed first, as the previous sheet would be.
+        std::free(touched());
+        char* block = touched();
+        // Small and allocated after the block, so a block served from the heap could not be trimmed.
+        void* pin = std::malloc(64);
+        const size_t withBlock = engine::ProcessMemory::residentBytes();
+        std::free(block);
+        const size_t freed = engine::ProcessMemory::residentBytes();
+        std::free(pin);
+        std::_Exit(freed + kBlock / 2 < withBlock ? 0 : 1);
     };
-    // One picture-sized block freed first, as the previous sheet would be.
-    std::free(touched());
-    char* block = touched();
-    // Small and allocated after the block, so a block served from the heap could not be trimmed.
-    void* pin = std::malloc(64);
-    const size_t withBlock = engine::ProcessMemory::residentBytes();
-    std::free(block);
-    const size_t freed = engine::ProcessMemory::residentBytes();
-    std::free(pin);
-    EXPECT_LT(freed + kBlock / 2, withBlock);
+    EXPECT_EXIT(freedBlockLeaves(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
