@@ -107,20 +107,9 @@ drag-onto Tool_13_tip Spot_13_0 0.4 1.5
 wait 3
 expect no-node Spot_13_0
 shot p0-19-first-page-done
-# The menu's next arrow: the second page drops out of the box.
-tap-node Button_right
-wait 3
-shot p0-20-second-page
-# The syringe snaps on; each tap on it injects once.
-drag-onto Tool_6_tip Spot_6_0 0.4 0.5
-wait 1
-repeat 3
-tap-node Tool_6
-wait 1.5
-end
-wait 1.5
-expect no-node Spot_6_0
-# The cotton swab cleans each stain while the timer runs.
+)" + autoplay::nextPage("p0-20-second-page") +
+        autoplay::syringe() +
+        R"(# The cotton swab cleans each stain while the timer runs.
 drag-onto Tool_12_tip Spot_12_0 0.4 1
 wait 5
 expect no-node Spot_12_0
