@@ -43,6 +43,9 @@ Morvel::~Morvel()
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Director::destroyInstance();
+    // The host bridge's pop-up pacing ticks on the director's scheduler, which is gone now: a launch
+    // in the same process builds a fresh bridge on the new one.
+    KeshJni::destroyInstance();
     // With the scenes gone nothing holds a frame or a texture any more. The library stays loaded when
     // the game is launched again in the same process, and cached textures of a context that is gone
     // would then be read from their files once more on top of the new launch's own loading.

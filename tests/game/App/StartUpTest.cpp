@@ -4,6 +4,7 @@
 
 #include "App/DesignResolution.h"
 #include "App/GameApplication.h"
+#include "App/KeshJni.h"
 #include "App/Morvel.h"
 #include "App/SaveManage.h"
 #include "Entity/ConfigDataCenter.h"
@@ -251,6 +252,22 @@ TEST_F(StartUpTest, NoFrameOrTextureOutlivesTheGameSoTheNextLaunchStartsAfresh)
     EXPECT_EQ(0u, engine::TextureCache::getInstance()->getTextureCount());
     EXPECT_EQ(texturesBefore, engine::Texture2D::liveCount());
     EXPECT_EQ(refsBefore, engine::Ref::liveCount());
+}
+
+// The pop-up pacing's clock runs on the director's scheduler; after a relaunch in the same process it
+// must start afresh and keep running, or every pop-up of the next launch is held back.
+TEST_F(StartUpTest, ThePopUpPacingRunsAfreshAfterARelaunch)
+{
+    launch(640.f, 960.f);
+    KeshJni::getInstance()->ResetPopAdLimit();
+    KeshJni::getInstance()->RecordPopAdCall();
+    engine::Application::destroyInstance();
+    launch(640.f, 960.f);
+    KeshJni* jni = KeshJni::getInstance();
+    EXPECT_EQ(0, jni->popAdBlockedCount);
+    jni->ResetPopAdLimit();
+    for (int frame = 0; frame < 150; ++frame) engine::Director::getInstance()->stepFrame(1.f / 60.f);
+    EXPECT_GE(jni->popAdTimer, 2.f);
 }
 
 TEST_F(StartUpTest, LibraryInitReplacesAnEarlierApplication)
