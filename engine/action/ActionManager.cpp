@@ -7,6 +7,7 @@
 
 #include "action/Action.h"
 #include "action/ActionRecord.h"
+#include "action/IntervalActions.h"
 #include "base/ChunkPool.h"
 #include "base/Log.h"
 #include "scene/Node.h"
@@ -23,6 +24,8 @@ struct Slot {
     unsigned addedInPass = 0;
     // The first step of an action has a delta of 0: its clock starts in that frame.
     bool stepped = false;
+    // The record is the inner action's of a RepeatForever.
+    bool repeats = false;
 };
 
 // The actions of one node, in the order they were added. The first lies in the list itself: most
@@ -186,7 +189,7 @@ struct ActionManager::Impl {
                 stepping = action;
                 bool done;
                 if (record) {
-                    done = stepRecord(*record, stepDt);
+                    done = stepRecord(*record, entry->target, slot.repeats, stepDt);
                 } else {
                     action->step(stepDt);
                     done = action->isDone();
@@ -242,7 +245,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         _impl->entries.push_back(entry);
     }
     action->retain();
-    entry->slots.push_back(Slot{action, action->record(), _impl->pass, false});
+    ActionRecord* const repeated = RepeatForever::repeatedRecord(action);
+    entry->slots.push_back(
+        Slot{action, repeated ? repeated : action->record(), _impl->pass, false, repeated != nullptr});
     action->startWithTarget(target);
 }
 

@@ -19,13 +19,12 @@ enum class RecordRule : uint8_t {
     Fade,
     Ease,
     Sequence,
-    Forever,
 };
 
-// The running state of an action that has one (interval actions and RepeatForever). Records sit
-// side by side in storage shared by every action manager and live as long as their action; the
-// action object is a handle onto its record, and both the manager's frame loop and the object's own
-// methods step it through the same functions (IntervalActions.cpp).
+// The running state of an interval action. Records sit side by side in storage shared by every
+// action manager and live as long as their action; the action object is a handle onto its record,
+// and both the manager's frame loop and the object's own methods step it through the same functions
+// (IntervalActions.cpp). A RepeatForever has none: a frame steps its inner action's record.
 struct alignas(64) ActionRecord {
     // The interval clock.
     float elapsed = 0.f;
@@ -61,9 +60,6 @@ struct alignas(64) ActionRecord {
         } sequence;
         struct {
             ActionRecord* inner;
-        } forever;
-        struct {
-            ActionRecord* inner;
         } ease;
     };
 
@@ -76,7 +72,8 @@ static_assert(sizeof(ActionRecord) == 64, "a record is one cache line");
 ActionRecord* acquireActionRecord(Action* owner);
 void releaseActionRecord(ActionRecord* record);
 
-// One frame step of the record's action (what its object's step does); true when it is done.
-bool stepRecord(ActionRecord& record, float dt);
+// One frame step of the record's action (what its object's step does); true when it is done. With
+// `repeats` the record is the inner action of a RepeatForever on `target` (which is never done).
+bool stepRecord(ActionRecord& record, Node* target, bool repeats, float dt);
 
 } // namespace engine

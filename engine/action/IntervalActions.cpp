@@ -125,19 +125,18 @@ void ActionInterval::stepRecord(ActionRecord& record, float dt)
     }
 }
 
-[[gnu::flatten]] bool stepRecord(ActionRecord& record, float dt)
+[[gnu::flatten]] bool stepRecord(ActionRecord& record, Node* target, bool repeats, float dt)
 {
-    switch (record.rule) {
-    case RecordRule::Object:
+    if (repeats) {
+        RepeatForever::stepRecord(record, target, dt);
+        return false;
+    }
+    if (record.rule == RecordRule::Object) {
         record.owner->step(dt);
         return record.owner->isDone();
-    case RecordRule::Forever:
-        RepeatForever::stepRecord(record, dt);
-        return false;
-    default:
-        ActionInterval::stepRecord(record, dt);
-        return ActionInterval::recordDone(record);
     }
+    ActionInterval::stepRecord(record, dt);
+    return ActionInterval::recordDone(record);
 }
 
 ActionInterval* ActionInterval::reverse() const
@@ -858,13 +857,10 @@ Repeat* Repeat::reverse() const
 RepeatForever::RepeatForever(ActionInterval* action) : _inner(action)
 {
     _inner->retain();
-    _record = acquireActionRecord(this);
-    _record->forever.inner = _inner->record();
 }
 
 RepeatForever::~RepeatForever()
 {
-    releaseActionRecord(_record);
     _inner->release();
 }
 
@@ -878,8 +874,6 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
 void RepeatForever::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
-    // A subclass may step differently: its record is stepped through the object.
-    _record->rule = typeid(*this) == typeid(RepeatForever) ? RecordRule::Forever : RecordRule::Object;
     _inner->startWithTarget(target);
 }
 
@@ -891,16 +885,22 @@ void RepeatForever::stop()
 
 void RepeatForever::step(float dt)
 {
-    stepRecord(*_record, dt);
+    stepRecord(*_inner->record(), _target, dt);
 }
 
-void RepeatForever::stepRecord(ActionRecord& record, float dt)
+ActionRecord* RepeatForever::repeatedRecord(Action* action)
 {
-    Node* const target = record.target;
-    ActionRecord& inner = *record.forever.inner;
+    // A subclass may step differently: it is stepped through its object.
+    if (!action || typeid(*action) != typeid(RepeatForever)) return nullptr;
+    return static_cast<RepeatForever*>(action)->_inner->record();
+}
+
+void RepeatForever::stepRecord(ActionRecord& inner, Node* target, float dt)
+{
     ActionInterval::stepRecord(inner, dt);
-    // Long contents may end several times in one long frame; empty ones restart once per frame.
-    for (int round = 0; round < 64 && record.target == target && ActionInterval::recordDone(inner); ++round) {
+    // Long contents may end several times in one long frame; empty ones restart once per frame. Stopping
+    // the forever (from a call inside it) stops its inner action, which then has no target.
+    for (int round = 0; round < 64 && inner.target == target && ActionInterval::recordDone(inner); ++round) {
         const float overshoot = inner.elapsed - inner.duration;
         inner.owner->startWithTarget(target);
         if (inner.duration <= 0.f) {

@@ -318,7 +318,10 @@ public:
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     ActionInterval* getInnerAction() const { return _inner; }
-    static void stepRecord(ActionRecord& record, float dt);
+    // A RepeatForever keeps no state of its own: a frame steps its inner action's record with the
+    // rule below. This gives that record when the action is a plain RepeatForever (null otherwise).
+    static ActionRecord* repeatedRecord(Action* action);
+    static void stepRecord(ActionRecord& inner, Node* target, float dt);
 
 protected:
     explicit RepeatForever(ActionInterval* action);

@@ -145,6 +145,23 @@ TEST_F(ActionTest, RepeatAndRepeatForeverCountRounds)
     EXPECT_EQ(log.size(), 10u);
 }
 
+// A long frame would restart the round many times; a call inside it that stops the node's actions ends
+// the forever there.
+TEST_F(ActionTest, AForeverStoppedFromItsOwnCallRestartsNoMore)
+{
+    Log log;
+    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                                               log.push_back("round");
+                                                               node->stopAllActions();
+                                                           }))));
+    frames(1);
+    frames(1, 1.f);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    frames(3, 1.f);
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(ActionTest, RepeatForeverCarriesLeftoverTimeSoItNeverDrifts)
 {
     node->runAction(RepeatForever::create(
