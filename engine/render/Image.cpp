@@ -253,9 +253,17 @@ bool Image::initWithRawRGBA(int width, int height, const uint8_t* rgba)
 
 bool Image::encodePng(std::vector<uint8_t>& out, bool keepAlpha) const
 {
+    std::string error;
+    if (encodePngQuietly(out, keepAlpha, error)) return true;
+    ENGINE_LOG_ERROR("Image: %s", error.c_str());
+    return false;
+}
+
+bool Image::encodePngQuietly(std::vector<uint8_t>& out, bool keepAlpha, std::string& error) const
+{
     out.clear();
     if (_pixels.empty()) {
-        ENGINE_LOG_ERROR("Image: nothing to encode");
+        error = "nothing to encode";
         return false;
     }
     PngErrorState errors;
@@ -263,13 +271,14 @@ bool Image::encodePng(std::vector<uint8_t>& out, bool keepAlpha) const
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
+        error = "PNG encoding failed: out of memory";
         return false;
     }
     std::vector<uint8_t> rgb;
     std::vector<png_bytep> rows(static_cast<size_t>(_height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        ENGINE_LOG_ERROR("Image: PNG encoding failed: %s", errors.message);
+        error = std::string("PNG encoding failed: ") + errors.message;
         return false;
     }
     png_set_write_fn(png, &out, writeToVector, flushNothing);

@@ -63,6 +63,8 @@ public:
     // Writes an RGBA (or, with `keepAlpha` false, an RGB) PNG at a full path.
     bool saveToFile(const std::string& fullPath, bool keepAlpha = true) const;
     bool encodePng(std::vector<uint8_t>& out, bool keepAlpha = true) const;
+    // The same encoding without logging, for any thread: false with the reason in `error`.
+    bool encodePngQuietly(std::vector<uint8_t>& out, bool keepAlpha, std::string& error) const;
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

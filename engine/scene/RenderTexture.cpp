@@ -3,12 +3,14 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/WorkerPool.h"
 #include "render/Framebuffer.h"
 #include "render/GLContextState.h"
 #include "render/Image.h"
@@ -291,6 +293,24 @@ std::string RenderTexture::resolveSavePath(const std::string& name)
     return FileUtils::getInstance()->getWritablePath() + relative;
 }
 
+void RenderTexture::finishSave(const std::string& path, const EncodedPicture* encoded,
+                               const SaveCallback& callback)
+{
+    bool saved = false;
+    if (encoded && !encoded->ok) {
+        ENGINE_LOG_ERROR("Image: %s", encoded->error.c_str());
+    } else if (encoded) {
+        saved = FileUtils::getInstance()->writeDataToFile(encoded->bytes, path);
+    }
+    if (saved) {
+        ENGINE_LOG("RenderTexture: saved %s", path.c_str());
+    } else {
+        ENGINE_LOG_ERROR("RenderTexture: could not write \"%s\"", path.c_str());
+    }
+    if (callback) callback(this, path, saved);
+    release();
+}
+
 bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallback callback)
 {
     const std::string path = resolveSavePath(name);
@@ -307,20 +327,27 @@ bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallbac
     if (folderEnd != std::string::npos && folderEnd > 0)
         FileUtils::getInstance()->createDirectory(path.substr(0, folderEnd));
 
-    // Kept alive until the frame that writes the file.
+    // Kept alive until the file is written. The pixels are read after the next frame is rendered;
+    // the encoding, most of the work, runs on a worker thread, and the file is written and reported
+    // at the start of the frame after, waiting for the encoding if it is not done: always the same
+    // frame, however busy the workers are.
     retain();
     renderer->addAfterFrameCallback([this, path, isRGBA, callback] {
-        bool saved = false;
         auto* image = new (std::nothrow) Image();
-        if (image && readPixels(image, true)) saved = image->saveToFile(path, isRGBA);
-        if (image) image->release();
-        if (saved) {
-            ENGINE_LOG("RenderTexture: saved %s", path.c_str());
-        } else {
-            ENGINE_LOG_ERROR("RenderTexture: could not write \"%s\"", path.c_str());
+        if (!image || !readPixels(image, true)) {
+            if (image) image->release();
+            finishSave(path, nullptr, callback);
+            return;
         }
-        if (callback) callback(this, path, saved);
-        release();
+        auto encoded = std::make_shared<EncodedPicture>();
+        WorkerPool::TaskPtr task = WorkerPool::getInstance()->submit([image, isRGBA, encoded] {
+            encoded->ok = image->encodePngQuietly(encoded->bytes, isRGBA, encoded->error);
+        });
+        Director::getInstance()->runOnMainThread([this, path, callback, image, task, encoded] {
+            task->wait();
+            image->release();
+            finishSave(path, encoded.get(), callback);
+        });
     });
     return true;
 }

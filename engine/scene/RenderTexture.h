@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "render/Texture2D.h"
 #include "scene/Node.h"
@@ -48,7 +50,8 @@ public:
     // or between begin and end.
     Image* newImage(bool flipToUpright = true);
 
-    // Asks for a PNG of the texture after the next frame is rendered. A plain name ("shot.png", or
+    // Asks for a PNG of the texture after the next frame is rendered (the file is written and the
+    // callback called at the start of the frame after it). A plain name ("shot.png", or
     // "/shot.png" as the game writes it) goes into the writable path; a full path with a folder
     // ("/sdcard/pictures/shot.png") is used as given. RGB drops the alpha channel. False (logged) when
     // the request cannot be accepted: no GL context, an empty name or one that climbs out of the
@@ -72,6 +75,15 @@ protected:
     bool ensureFramebuffer();
     void deleteFramebuffer();
     bool readPixels(Image* into, bool flipToUpright);
+    // A PNG made on a worker thread for saveToFile.
+    struct EncodedPicture {
+        std::vector<uint8_t> bytes;
+        bool ok = false;
+        std::string error;
+    };
+    // Writes the encoded picture (none: the pixels could not be read), logs, reports and lets go of
+    // the hold saveToFile took.
+    void finishSave(const std::string& path, const EncodedPicture* encoded, const SaveCallback& callback);
 
     Texture2D* _texture = nullptr;
     Sprite* _sprite = nullptr;

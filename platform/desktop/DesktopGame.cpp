@@ -105,6 +105,13 @@ DesktopGame::DesktopGame(const DesktopOptions& options)
         std::lock_guard<std::mutex> lock(_logMutex);
         _log.push_back(line);
     });
+    // A long frame is printed as it happens on the log's stream, so it shows among the game's lines and
+    // the shots around it.
+    if (_options.stats)
+        _stats.setLongFrameListener([](const FrameStats::LongFrame& frame) {
+            std::fprintf(stderr, "doctor: long frame %zu (scene %d %s): main thread %.3f ms\n", frame.index,
+                         frame.scene, sceneName(frame.scene).c_str(), frame.mainMs);
+        });
 }
 
 DesktopGame::~DesktopGame()
@@ -466,6 +473,8 @@ bool DesktopGame::saveShot(const std::string& name, std::string& error)
         return false;
     }
     ++_shotsTaken;
+    if (_options.stats)
+        std::fprintf(stderr, "doctor: shot %s after frame %zu\n", name.c_str(), _stats.frameCount());
     return true;
 }
 

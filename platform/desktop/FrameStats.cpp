@@ -67,6 +67,10 @@ void FrameStats::endFrame(int scene)
 
 void FrameStats::add(int scene, double cpuMs, double mainMs, double wallMs)
 {
+    if (mainMs > kFrameBudgetMs) {
+        _longFrames.push_back({_all.main.size(), scene, mainMs});
+        if (_onLongFrame) _onLongFrame(_longFrames.back());
+    }
     for (Times* times : {&_all, &_byScene[scene]}) {
         times->cpu.push_back(cpuMs);
         times->main.push_back(mainMs);

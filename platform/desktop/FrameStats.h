@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MemoryStats.h"
@@ -26,6 +27,22 @@ public:
     void endFrame(int scene);
     // Adds one measured frame directly.
     void add(int scene, double cpuMs, double mainMs, double wallMs);
+
+    // A frame whose main-thread time went over the budget of one frame at 60 Hz: its index in the
+    // run (from 0, counting every loop's frames), its scene and its main-thread time.
+    struct LongFrame {
+        size_t index = 0;
+        int scene = 0;
+        double mainMs = 0;
+    };
+    size_t frameCount() const { return _all.main.size(); }
+    static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+    const std::vector<LongFrame>& longFrames() const { return _longFrames; }
+    // Called with each long frame as it is added (--stats prints it at once, among the script's lines).
+    void setLongFrameListener(std::function<void(const LongFrame&)> listener)
+    {
+        _onLongFrame = std::move(listener);
+    }
 
     Summary summary() const;
     Summary summaryOf(int scene) const;
@@ -56,6 +73,8 @@ private:
     Times _all;
     std::map<int, Times> _byScene;
     std::map<int, SceneMemory> _memory;
+    std::vector<LongFrame> _longFrames;
+    std::function<void(const LongFrame&)> _onLongFrame;
 };
 
 } // namespace desktop

@@ -53,4 +53,25 @@ TEST(FrameStatsTest, TheReportIsATableWithAlignedColumns)
         << report;
 }
 
+TEST(FrameStatsTest, FramesOverTheMainThreadBudgetAreListedWithTheirIndexAsTheyCome)
+{
+    FrameStats stats;
+    std::vector<size_t> heard;
+    stats.setLongFrameListener([&](const FrameStats::LongFrame& frame) { heard.push_back(frame.index); });
+    // Only the main thread's time counts: a frame whose other threads are busy is not long.
+    const struct {
+        int scene;
+        double cpuMs, mainMs;
+    } frames[] = {{1, 40, 16.6}, {1, 40, 16.7}, {2, 90, 3}, {2, 20, 105.3}, {4, 5, 5}};
+    for (const auto& f : frames) stats.add(f.scene, f.cpuMs, f.mainMs, f.cpuMs);
+
+    ASSERT_EQ(stats.longFrames().size(), 2u);
+    EXPECT_EQ(stats.longFrames()[0].index, 1u);
+    EXPECT_EQ(stats.longFrames()[0].scene, 1);
+    EXPECT_DOUBLE_EQ(stats.longFrames()[0].mainMs, 16.7);
+    EXPECT_EQ(stats.longFrames()[1].index, 3u);
+    EXPECT_EQ(stats.longFrames()[1].scene, 2);
+    EXPECT_EQ(heard, (std::vector<size_t>{1, 3}));
+}
+
 } // namespace

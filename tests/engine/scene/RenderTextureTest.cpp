@@ -135,7 +135,7 @@ TEST_F(RenderTextureTest, Rgb565ReadsBackAsOpaqueColourAndSavesAsRgb)
         called = true;
         savedOk = saved;
     }));
-    frames(1);
+    frames(2);
     ASSERT_TRUE(called);
     EXPECT_TRUE(savedOk);
     // Colour type 2 (RGB, no alpha) in the PNG header.
@@ -150,7 +150,7 @@ TEST_F(RenderTextureTest, Rgb565ReadsBackAsOpaqueColourAndSavesAsRgb)
     expectPixel(&reread, 20, 8, {128, 128, 0, 255}, 8);
 }
 
-TEST_F(RenderTextureTest, SavingHappensAfterTheNextFrameUnderTheWritablePathOrAGivenFolder)
+TEST_F(RenderTextureTest, SavingIsReportedOnTheFrameAfterTheNextUnderTheWritablePathOrAGivenFolder)
 {
     RenderTexture* layer = RenderTexture::create(8, 8);
     scene()->addChild(layer); // kept beyond the frame
@@ -164,6 +164,10 @@ TEST_F(RenderTextureTest, SavingHappensAfterTheNextFrameUnderTheWritablePathOrAG
     ASSERT_TRUE(layer->saveToFile("/cc.png", true, record));
     ASSERT_TRUE(layer->saveToFile(folder + "/shot.png", true, record));
     EXPECT_TRUE(written.empty()); // nothing before the frame is rendered
+    frames(1);
+    // The pixels are read after that frame; the file is written and reported at the start of the
+    // next one, whatever the worker threads were doing.
+    EXPECT_TRUE(written.empty());
     frames(1);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], writablePath() + "cc.png");
