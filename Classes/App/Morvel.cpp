@@ -5,18 +5,22 @@
 #include "App/SoundManage.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
+#include "Entity/JsonReader.h"
 #include "GUI/ChooseBoxForm.h"
 #include "GUI/Game/GameScene.h"
 #include "GUI/HomeScene.h"
 #include "GUI/LogoScene.h"
 #include "GUI/SelectScene.h"
 #include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniGameForm.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
 #include "anim/AnimationCache.h"
 #include "anim/ArmatureDataManager.h"
+#include "anim/ParticleSystem.h"
+#include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/NotificationCenter.h"
@@ -46,6 +50,20 @@ Morvel::~Morvel()
     // The host bridge's pop-up pacing ticks on the director's scheduler, which is gone now: a launch
     // in the same process builds a fresh bridge on the new one.
     KeshJni::destroyInstance();
+    // The forms went with their scenes, so the window registry is empty; a window still registered
+    // here outlived its scene and would refuse to open in the next launch, which gets a new registry.
+    for (int id = 0; UIManager::hasInstance() && id < UIManager::kSlotCount; ++id) {
+        if (UIManager::getInstance()->findForm(static_cast<WINDOW_ID>(id)))
+            engine::Log::write(engine::LogLevel::Error, "Morvel: window %d is still registered at teardown",
+                               id);
+    }
+    UIManager::destroyInstance();
+    UIFactory::destroyInstance();
+    // The toolkit's hooks and result callback belong to this launch (a callback left from a mini-game
+    // that was running would otherwise answer in the next one); the next launch installs its own.
+    MiniGTools::destroyInstance();
+    // Emptied by the configuration store above; read afresh by the next launch.
+    JsonReader::destroyInstance();
     // With the scenes gone nothing holds a frame or a texture any more. The library stays loaded when
     // the game is launched again in the same process, and cached textures of a context that is gone
     // would then be read from their files once more on top of the new launch's own loading.
@@ -55,6 +73,9 @@ Morvel::~Morvel()
     // The shared states hold the built-in programs, so they go before the program cache.
     engine::ProgramState::purgeDefaults();
     engine::ShaderProgram::purgeCache();
+    // Effects draw their randomness from a sequence of seeds; the next launch's effects start it over,
+    // as a fresh process would.
+    engine::ParticleSystem::restartSeedSequence();
     // Decoding threads may read the search paths until they are joined.
     engine::WorkerPool::destroyInstance();
     engine::FileUtils::destroyInstance();

@@ -70,6 +70,11 @@ void MiniGTools::destroyInstance()
     delete tools;
 }
 
+bool MiniGTools::hasInstance()
+{
+    return s_tools != nullptr;
+}
+
 MiniGTools::~MiniGTools()
 {
     // Pending single runs must not outlive their target.

@@ -55,8 +55,10 @@ extern const MiniGameSound musicDatas[kMiniGameSoundCount];
 class MiniGTools {
 public:
     static MiniGTools* getInstance();
-    // The game keeps the toolkit for the whole process; tests start afresh with this.
+    // The game's teardown ends the toolkit with the launch (its hooks and result callback are the
+    // launch's); the next getInstance builds a fresh one.
     static void destroyInstance();
+    static bool hasInstance();
 
     // Sound. Nothing starts while the sound switch is empty or off; stopping always reaches the
     // audio engine.

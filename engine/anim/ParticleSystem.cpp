@@ -26,7 +26,8 @@ float degreesToRadians(float degrees)
     return degrees * kPi / 180.f;
 }
 
-uint32_t s_nextSeed = 0x2545F491u;
+constexpr uint32_t kFirstSeed = 0x2545F491u;
+uint32_t s_nextSeed = kFirstSeed;
 
 std::string directoryOf(const std::string& path)
 {
@@ -201,6 +202,11 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     setAnchorPoint(Vec2(0.5f, 0.5f));
     loadTexture(d, directory, nameForErrors);
     return true;
+}
+
+void ParticleSystem::restartSeedSequence()
+{
+    s_nextSeed = kFirstSeed;
 }
 
 bool ParticleSystem::loadTexture(const PlistValue& d, const std::string& directory,

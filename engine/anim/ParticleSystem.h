@@ -54,6 +54,9 @@ public:
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
     void setRandomSeed(uint32_t seed) { _random = seed ? seed : 1u; }
+    // Each system made takes the next seed of one process-wide sequence; this starts it over, so a
+    // game launched again in the same process sees the same effects as a fresh process would.
+    static void restartSeedSequence();
 
     void onEnter() override;
     void onExit() override;

@@ -100,6 +100,7 @@ DesktopGame::DesktopGame(const DesktopOptions& options)
                  if (engine::Application* app = engine::Application::getInstance()) app->onEnterForeground();
              }})
 {
+    _shotsDir = _options.shotsDir;
     // Recorded from the start, so scripts can expect the lines of the launch.
     _logSink = engine::Log::addSink([this](engine::LogLevel, const std::string& line) {
         std::lock_guard<std::mutex> lock(_logMutex);
@@ -203,6 +204,8 @@ int DesktopGame::run()
     int status = 0;
     for (int loop = 1; loop <= _options.loops && status == 0; ++loop) {
         if (loop > 1) startAfresh();
+        _shotsDir = _options.shotsDir;
+        if (_options.loops > 1) _shotsDir += "/loop-" + std::to_string(loop);
         status = playOnce(loop == _options.loops);
         if (_options.stats) std::printf("doctor: %s\n", loopLine(loop, sampleMemory()).c_str());
         if (status != 0 && _options.loops > 1) std::fprintf(stderr, "doctor: loop %d did not hold\n", loop);
@@ -280,7 +283,7 @@ int DesktopGame::playScript(const std::string& text, const std::string& name)
         std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), failure.line, failure.message.c_str());
     std::printf("doctor: %s: %d frames, %zu expectation(s) failed\n", name.c_str(), runner.framesRun(),
                 runner.failures().size());
-    if (_shotsTaken > 0) std::printf("doctor: %d shot(s) in %s\n", _shotsTaken, _options.shotsDir.c_str());
+    if (_shotsTaken > 0) std::printf("doctor: %d shot(s) in %s\n", _shotsTaken, _shotsDir.c_str());
     return held ? 0 : 1;
 }
 
@@ -461,12 +464,12 @@ bool DesktopGame::saveShot(const std::string& name, std::string& error)
         return false;
     }
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->createDirectory(_options.shotsDir)) {
-        error = "cannot create the shots directory \"" + _options.shotsDir + "\"";
+    if (!files->createDirectory(_shotsDir)) {
+        error = "cannot create the shots directory \"" + _shotsDir + "\"";
         return false;
     }
     engine::Image image;
-    const std::string path = _options.shotsDir + "/" + name + ".png";
+    const std::string path = _shotsDir + "/" + name + ".png";
     // The frame's alpha says nothing to a person looking at the picture.
     if (!image.initWithRawRGBA(width, height, rgba.data()) || !image.saveToFile(path, false)) {
         error = "cannot write \"" + path + "\"";

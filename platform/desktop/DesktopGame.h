@@ -83,6 +83,9 @@ private:
     bool _touching = false;
     double _elapsed = 0;
     int _shotsTaken = 0;
+    // Where this loop's shots go: the shots directory, or its "loop-N" folder when the run has more
+    // than one loop, so each loop's pictures can be compared with the others'.
+    std::string _shotsDir;
     WindowGlue _glue;
     std::deque<double> _shakeSamples;
     std::chrono::steady_clock::time_point _nextFrame;

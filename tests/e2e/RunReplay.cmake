@@ -1,9 +1,10 @@
 # Runs one replay script through `doctor --headless` in a fresh writable directory.
 #   -DDOCTOR=exe -DSCRIPT=file (or "autoplay" for the built-in play-through) -DASSETS=dir -DWORK=dir [-DFRAME=WxH]
 #   [-DFAILS_AT=line] [-DEXTRA="--no-video;..."] (EXTRA comes last, so its options win)
-#   [-DOUTPUT=regex] [-DERRORS=regex]
+#   [-DOUTPUT=regex] [-DERRORS=regex] [-DSAME_LOOPS=ON]
 # Without FAILS_AT the run must succeed. With it the run must fail and name that line of the script.
-# OUTPUT and ERRORS are what the run's standard output and standard error must match.
+# OUTPUT and ERRORS are what the run's standard output and standard error must match. SAME_LOOPS (with
+# --loops 2 in EXTRA): the second loop's shots must equal the first's byte for byte, in as many frames.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(SCRIPT STREQUAL "autoplay")
@@ -39,4 +40,29 @@ if(DEFINED OUTPUT AND NOT out MATCHES "${OUTPUT}")
 endif()
 if(DEFINED ERRORS AND NOT err MATCHES "${ERRORS}")
   message(FATAL_ERROR "the errors do not match \"${ERRORS}\":\n${err}")
+endif()
+if(SAME_LOOPS)
+  file(GLOB shots RELATIVE ${WORK}/shots/loop-1 ${WORK}/shots/loop-1/*.png)
+  if(NOT shots)
+    message(FATAL_ERROR "the first loop took no shots in ${WORK}/shots/loop-1")
+  endif()
+  set(different "")
+  foreach(shot ${shots})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/shots/loop-1/${shot}
+                            ${WORK}/shots/loop-2/${shot} RESULT_VARIABLE differs)
+    if(differs)
+      string(APPEND different " ${shot}")
+    endif()
+  endforeach()
+  if(different)
+    message(FATAL_ERROR "the second loop's shots differ from the first's:${different}")
+  endif()
+  string(REGEX MATCHALL ": [0-9]+ frames" frames "${out}")
+  list(LENGTH frames loops)
+  list(GET frames 0 first)
+  list(GET frames -1 last)
+  if(NOT loops EQUAL 2 OR NOT first STREQUAL last)
+    message(FATAL_ERROR "the loops played different frames:${frames}")
+  endif()
+  message("both loops: the same shots (${shots}) in the same frames${first}")
 endif()

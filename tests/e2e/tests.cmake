@@ -9,7 +9,7 @@ if(TARGET doctor)
   # looks at come from scripts/play at 640x960.
   set(DOCTOR_E2E_FRAME 160x240)
   function(doctor_replay_test name script)
-    cmake_parse_arguments(ARG "" "FAILS_AT;OUTPUT;ERRORS" "EXTRA" ${ARGN})
+    cmake_parse_arguments(ARG "SAME_LOOPS" "FAILS_AT;OUTPUT;ERRORS" "EXTRA" ${ARGN})
     set(args -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script} -DASSETS=${CMAKE_BINARY_DIR}/assets
              -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/${name} -DFRAME=${DOCTOR_E2E_FRAME})
     if(DEFINED ARG_FAILS_AT)
@@ -20,6 +20,9 @@ if(TARGET doctor)
         list(APPEND args "-D${stream}=${ARG_${stream}}")
       endif()
     endforeach()
+    if(ARG_SAME_LOOPS)
+      list(APPEND args -DSAME_LOOPS=ON)
+    endif()
     if(ARG_EXTRA)
       string(REPLACE ";" "\\;" extra "${ARG_EXTRA}")
       list(APPEND args "-DEXTRA=${extra}")
@@ -63,6 +66,11 @@ if(TARGET doctor)
                      OUTPUT "line 6, scene 2: named visible nodes.*  Button_start +[0-9.]+ +[0-9.]+.*doctor: scene 3: ")
   doctor_replay_test(must_fail.misspelt_node ${CMAKE_CURRENT_LIST_DIR}/output/misspelt_node.replay FAILS_AT 4
                      ERRORS "misspelt_node.replay:4: no node named .Button_strat.[^:]*; nearest: Button_start")
+
+  # The library stays loaded when the game is launched again: the second launch in the process shows,
+  # frame for frame, what the first showed.
+  doctor_replay_test(relaunch_plays_the_same ${CMAKE_CURRENT_LIST_DIR}/loops/launch_to_selection.replay
+                     SAME_LOOPS EXTRA --loops 2 --seed 1)
 
   # A pack with one hostile file: the game reaches home and names the file in an error (a sound whose
   # length field lies is no error: it plays as long as it really is).

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "App/DesignResolution.h"
 #include "App/GameApplication.h"
 #include "App/KeshJni.h"
@@ -14,6 +16,10 @@
 #include "GUI/HomeScene.h"
 #include "GUI/LogoScene.h"
 #include "GUI/SelectScene.h"
+#include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "MiniGame/MiniGTools.h"
+#include "anim/ParticleSystem.h"
 #include "base/Ref.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -268,6 +274,45 @@ TEST_F(StartUpTest, ThePopUpPacingRunsAfreshAfterARelaunch)
     jni->ResetPopAdLimit();
     for (int frame = 0; frame < 150; ++frame) engine::Director::getInstance()->stepFrame(1.f / 60.f);
     EXPECT_GE(jni->popAdTimer, 2.f);
+}
+
+// The library stays loaded when the game is launched again (on a phone: the activity recreated), so
+// whatever the first launch left in the process must not make the second play differently.
+TEST_F(StartUpTest, ASecondLaunchInTheProcessPlaysAsTheFirst)
+{
+    const auto playAndQuit = [this] {
+        launch(640.f, 960.f);
+        engine::Director* director = engine::Director::getInstance();
+        director->stepFrame(1.f / 60.f);
+        // Sparks scattered at random, as the selection's glow is.
+        engine::ParticleSystem* sparks =
+            engine::ParticleSystem::create(testsupport::HeadlessTest::fixturesDir() + "/anim/scatter.plist");
+        EXPECT_NE(nullptr, sparks);
+        if (sparks) director->getRunningScene()->addChild(sparks);
+        for (int frame = 0; frame < 12; ++frame) director->stepFrame(1.f / 60.f);
+        std::vector<engine::Vec2> offsets;
+        if (sparks)
+            for (const engine::ParticleSystem::Particle& particle : sparks->getParticles())
+                offsets.push_back(particle.offset);
+        // The game goes while a mini-game is running, its way back set.
+        EXPECT_FALSE(MiniGTools::getInstance()->resultCallback) << "a launch starts without a way back";
+        Morvel::getInstance()->SetResultCallback();
+        engine::Application::destroyInstance();
+        return offsets;
+    };
+    const std::vector<engine::Vec2> first = playAndQuit();
+    ASSERT_FALSE(first.empty());
+    const struct {
+        const char* name;
+        bool left;
+    } survivors[] = {
+        {"window registry", UIManager::hasInstance()},    {"form factory", UIFactory::hasInstance()},
+        {"mini-game toolkit", MiniGTools::hasInstance()}, {"JSON documents", JsonReader::hasInstance()},
+        {"host bridge", KeshJni::hasInstance()},          {"controller", Morvel::hasInstance()},
+    };
+    for (const auto& survivor : survivors)
+        EXPECT_FALSE(survivor.left) << "the " << survivor.name << " outlived the game";
+    EXPECT_EQ(first, playAndQuit()) << "the second launch's sparks flew differently";
 }
 
 TEST_F(StartUpTest, LibraryInitReplacesAnEarlierApplication)
