@@ -31,7 +31,9 @@ void ScreenParts::coverWindow(engine::Widget* root)
 {
     if (!root) return;
     const engine::Size win = windowSize();
-    const engine::Size& size = root->getContentSize();
+    const engine::Size size = root->getContentSize();
+    // A root sized by its picture would keep the picture's size.
+    root->ignoreContentAdaptWithSize(false);
     root->setContentSize(engine::Size(std::max(size.width, win.width), std::max(size.height, win.height)));
 }
 

@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/MessageBox.h"
+#include "GUI/ScreenParts.h"
 #include "GUI/WidgetFinder.h"
 #include "ui/Button.h"
 
@@ -13,6 +14,7 @@ bool VideoForm::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout("UI_Video.json", 0)) return false;
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
     KeshJni::getInstance()->hideBannerAD();
 

@@ -1,6 +1,7 @@
 #include "MiniGame/MiniAreaLayout.h"
 
 #include "App/KeshJni.h"
+#include "GUI/ScreenParts.h"
 #include "GUI/WidgetFinder.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -67,9 +68,7 @@ void MiniAreaLayout::placeBar(engine::Widget* bar)
 
 void MiniAreaLayout::coverWindow(engine::Widget* root)
 {
-    if (!root) return;
-    root->ignoreContentAdaptWithSize(false);
-    root->setContentSize(window());
+    ScreenParts::coverWindow(root);
 }
 
 engine::Widget* MiniAreaLayout::buildMenuScreen(engine::Node* layer, const std::string& file,

@@ -29,7 +29,8 @@ public:
     static void stretchToWidth(engine::Widget* widget, float width);
     // The thin bar under the top bar, stretched to the window width.
     static void placeBar(engine::Widget* bar);
-    // A panel layout's root stretched to the window, so its dim and its touch cover everything.
+    // A panel layout's root stretched to the window, so its dim and its touch cover everything (as
+    // the game's own pop-ups do: ScreenParts::coverWindow).
     static void coverWindow(engine::Widget* root);
 
     // The list's and the preview's screen: `file` loaded into `layer`, the banner backdrop and the

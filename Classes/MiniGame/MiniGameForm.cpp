@@ -7,6 +7,7 @@
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
 #include "Entity/Player.h"
+#include "GUI/ScreenParts.h"
 #include "MiniGame/MiniGame.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -33,6 +34,7 @@ bool MiniGameForm::init()
 {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile, 1)) return false;
+    ScreenParts::coverWindow(_rootLayout);
     addBannerStrip();
 
     engine::Widget* bg = seekWidget("Image_bg");

@@ -12,6 +12,7 @@
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "GUI/VideoForm.h"
+#include "MiniGame/MiniGameForm.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
 #include "core/FileUtils.h"
@@ -179,6 +180,36 @@ TEST_F(VideoFormTest, TheBackgroundFollowsTheScreensHeight)
     ASSERT_NE(tall, nullptr);
     opener->addChild(tall, 100);
     EXPECT_FLOAT_EQ(testsupport::findByName(tall, "Image_bg")->getPositionY(), 480.f * 1.5f);
+}
+
+// The offer and the mini-game prompt are shown over any screen: on a wide window their dimmed
+// backdrop, and its hold on the touches, reach every edge as the other pop-ups' do.
+class WidePopUpTest : public GuiTest {
+protected:
+    Options options() const override { return wideOptions(); }
+};
+
+TEST_F(WidePopUpTest, TheOfferAndTheMiniGamePromptCoverAWideWindow)
+{
+    const struct {
+        const char* name;
+        Form* (*show)();
+    } popUps[] = {
+        {"video offer", [] { return static_cast<Form*>(UIFactory::getInstance()->showVideoForm()); }},
+        {"mini-game prompt",
+         [] { return static_cast<Form*>(UIFactory::getInstance()->showMiniGameForm(false)); }},
+    };
+    for (const auto& popUp : popUps) {
+        Form* form = popUp.show();
+        ASSERT_NE(form, nullptr) << popUp.name;
+        scene()->addChild(form, 100);
+        frames(1);
+        ASSERT_NE(form->getRootLayout(), nullptr) << popUp.name;
+        EXPECT_EQ(form->getRootLayout()->getContentSize(), director()->getWinSize()) << popUp.name;
+        EXPECT_TRUE(form->getRootLayout()->canTakeTouchAt(engine::Vec2(1500.f, 900.f))) << popUp.name;
+        form->removeFromParent();
+        frames(1);
+    }
 }
 
 // ---- The loading cover --------------------------------------------------------------------------
