@@ -235,7 +235,7 @@ int DesktopGame::playOnce(bool last)
             std::fprintf(stderr, "doctor: cannot read the script \"%s\"\n", _options.scriptFile.c_str());
             status = 2;
         } else {
-            status = playScript(text, _options.scriptFile);
+            status = playScript(text, _options.scriptFile, true);
         }
     } else if (_options.headless) {
         for (int i = framesFor(kUnscriptedSeconds); i > 0; --i) stepFrame();
@@ -269,18 +269,21 @@ void DesktopGame::startAfresh()
     _shotsTaken = 0;
 }
 
-int DesktopGame::playScript(const std::string& text, const std::string& name)
+int DesktopGame::playScript(const std::string& text, const std::string& name, bool fromFile)
 {
     ReplayScript script;
     std::string error;
-    if (!ReplayScript::parse(text, script, error)) {
+    const bool parsed = fromFile ? ReplayScript::parse(text, name, _options.includeRoot, script, error)
+                                 : ReplayScript::parse(text, script, error);
+    if (!parsed) {
         std::fprintf(stderr, "%s:%s\n", name.c_str(), error.c_str());
         return 2;
     }
     ReplayRunner runner(*this);
     const bool held = runner.run(script);
     for (const ReplayRunner::Failure& failure : runner.failures())
-        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), failure.line, failure.message.c_str());
+        std::fprintf(stderr, "%s:%d: %s\n", failure.file.empty() ? name.c_str() : failure.file.c_str(),
+                     failure.line, failure.message.c_str());
     std::printf("doctor: %s: %d frames, %zu expectation(s) failed\n", name.c_str(), runner.framesRun(),
                 runner.failures().size());
     if (_shotsTaken > 0) std::printf("doctor: %d shot(s) in %s\n", _shotsTaken, _shotsDir.c_str());

@@ -60,7 +60,8 @@ private:
     // Tears the game down and puts back the settings the run began with, for the next loop.
     void startAfresh();
     engine::GLView* createView(std::string& error);
-    int playScript(const std::string& text, const std::string& name);
+    // `name` is the script's file when `fromFile` (its includes are taken from its folder).
+    int playScript(const std::string& text, const std::string& name, bool fromFile = false);
     int playWindow();
     // Host time, pending shake samples, and the frozen game under a video still drawn.
     void afterFrame(float dt);

@@ -51,6 +51,8 @@ const char* DesktopOptions::usage()
            "  --writable DIR    where settings and pictures go (default: the user's data directory)\n"
            "  --headless        no window: Mesa's surfaceless EGL, fixed steps of 1/60 s\n"
            "  --script FILE     run a replay script; the exit status tells whether it held\n"
+           "  --include-root DIR  the folder a script's includes may not reach out of (default: the\n"
+           "                    script's own folder)\n"
            "  --shots DIR       where `shot NAME` writes NAME.png (default ./shots)\n"
            "  --autoplay        run the built-in play-through script (the later of --script and\n"
            "                    --autoplay counts)\n"
@@ -75,6 +77,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
         kAssets,
         kWritable,
         kScript,
+        kIncludeRoot,
         kShots,
         kHeadless,
         kAutoplay,
@@ -92,6 +95,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                                       {"assets", required_argument, nullptr, kAssets},
                                       {"writable", required_argument, nullptr, kWritable},
                                       {"script", required_argument, nullptr, kScript},
+                                      {"include-root", required_argument, nullptr, kIncludeRoot},
                                       {"shots", required_argument, nullptr, kShots},
                                       {"headless", no_argument, nullptr, kHeadless},
                                       {"autoplay", no_argument, nullptr, kAutoplay},
@@ -142,6 +146,9 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
             // script given after a default play-through replaces it.
             out.scriptFile = value;
             out.autoplay = false;
+            break;
+        case kIncludeRoot:
+            out.includeRoot = value;
             break;
         case kShots:
             out.shotsDir = value;

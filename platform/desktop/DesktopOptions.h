@@ -16,6 +16,8 @@ struct DesktopOptions {
     std::string writableDir;
     bool headless = false;
     std::string scriptFile;
+    // No include of the script reaches a file outside this folder; "" means the script's own folder.
+    std::string includeRoot;
     std::string shotsDir = "shots";
     bool autoplay = false;
     // With autoplay: -1 plays every patient, N the launch and patient N alone (--autoplay-patient N).

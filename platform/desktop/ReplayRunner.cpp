@@ -259,7 +259,7 @@ void ReplayRunner::dragOnto(const ReplayCommand& command)
 
 void ReplayRunner::fail(const ReplayCommand& command, const std::string& message)
 {
-    _failures.push_back({command.line, message});
+    _failures.push_back({command.line, message, command.file});
 }
 
 void ReplayRunner::execute(const ReplayCommand& command)

@@ -22,6 +22,8 @@ public:
     struct Failure {
         int line = 0;
         std::string message;
+        // The included script of the line (ReplayCommand::file); empty for the main script.
+        std::string file;
     };
 
     explicit ReplayRunner(ReplayTarget& target) : _target(target) {}

@@ -2,8 +2,12 @@
 
 #include "base/ReadGuard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace desktop {
 namespace {
@@ -257,7 +261,8 @@ std::string openCondition(const std::string& line, int number, std::vector<Repla
     return "";
 }
 
-std::string closeBlock(std::vector<ReplayCommand>& commands, std::vector<Block>& open, int number)
+std::string closeBlock(std::vector<ReplayCommand>& commands, std::vector<Block>& open, int number,
+                       const std::string& file)
 {
     if (open.empty()) return "end without repeat, if or while";
     const Block block = open.back();
@@ -266,6 +271,7 @@ std::string closeBlock(std::vector<ReplayCommand>& commands, std::vector<Block>&
         ReplayCommand end;
         end.kind = Kind::End;
         end.line = number;
+        end.file = file;
         const int length = static_cast<int>(commands.size() - block.first);
         commands[block.first].jump = length;
         if (block.type == Block::Type::While) end.jump = length;
@@ -287,6 +293,124 @@ bool startsWord(const std::string& line, const char* word)
 {
     const size_t n = std::char_traits<char>::length(word);
     return line.rfind(word, 0) == 0 && (line.size() == n || isBlank(line[n]));
+}
+
+namespace fs = std::filesystem;
+
+// Where includes may come from while one script is parsed.
+struct Includes {
+    // Text without a file has no folder to include from.
+    bool allowed = false;
+    // No included file lies outside it.
+    fs::path root;
+    // The main script: its folder and the name it was given by, from which included files are named.
+    fs::path mainFolder;
+    std::string mainName;
+    // The files being read, the main script first: a file among them would include itself.
+    std::vector<fs::path> reading;
+};
+
+// An included script larger than this is refused (a script is a few kilobytes).
+constexpr std::uintmax_t kLargestInclude = 4u << 20;
+
+bool isInside(const fs::path& path, const fs::path& folder)
+{
+    const fs::path relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+bool parseText(const std::string& text, const std::string& file, Includes& includes,
+               std::vector<ReplayCommand>& commands, std::string& error);
+
+// "include FILE": the commands of FILE, taken from the including script's folder, appended.
+std::string includeScript(const std::string& line, Includes& includes, std::vector<ReplayCommand>& commands)
+{
+    std::vector<std::string> words;
+    if (!splitWords(line, words) || words.size() != 2) return "include wants one file name";
+    const std::string& written = words[1];
+    if (!includes.allowed)
+        return "include \"" + written + "\": only a script read from a file can include (from its folder)";
+    if (written.empty() || fs::path(written).is_absolute())
+        return "include takes a path from the including script's folder, not \"" + written + "\"";
+    if (includes.reading.size() > static_cast<size_t>(ReplayScript::kDeepestInclude))
+        return "includes nest deeper than " + std::to_string(ReplayScript::kDeepestInclude);
+    const fs::path wanted = (includes.reading.back().parent_path() / written).lexically_normal();
+    std::error_code failed;
+    // Through ".." as written, or through a link on the way.
+    const fs::path real = fs::weakly_canonical(wanted, failed);
+    if (failed || !isInside(wanted, includes.root) || !isInside(real, includes.root))
+        return "include \"" + written + "\" reaches outside " + includes.root.string();
+    const std::string name =
+        (fs::path(includes.mainName).parent_path() / real.lexically_relative(includes.mainFolder))
+            .lexically_normal()
+            .string();
+    if (std::find(includes.reading.begin(), includes.reading.end(), real) != includes.reading.end())
+        return "include \"" + written + "\" is a loop: " + name + " is already being read";
+    if (!fs::is_regular_file(real, failed)) return "include \"" + written + "\": there is no file " + name;
+    const std::uintmax_t size = fs::file_size(real, failed);
+    if (failed || size > kLargestInclude)
+        return "include \"" + written + "\": " + name + " is larger than " +
+               std::to_string(kLargestInclude >> 20) + " MB";
+    std::ifstream in(real, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) return "include \"" + written + "\": " + name + " cannot be read";
+
+    includes.reading.push_back(real);
+    std::string why;
+    const bool parsed = parseText(text.str(), name, includes, commands, why);
+    includes.reading.pop_back();
+    if (!parsed) return "in " + name + ":" + why;
+    if (commands.size() > kMostCommands)
+        return "the includes make more than " + std::to_string(kMostCommands) + " commands";
+    return "";
+}
+
+// The lines of one script (`file` names it in its commands: empty for the main one), its blocks
+// closed within it.
+bool parseText(const std::string& text, const std::string& file, Includes& includes,
+               std::vector<ReplayCommand>& commands, std::string& error)
+{
+    std::vector<Block> open;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = trimmed(text.substr(start, end - start));
+        ++number;
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        std::string why;
+        const size_t before = commands.size();
+        bool written = true;
+        if (line == "end") {
+            why = closeBlock(commands, open, number, file);
+            written = false;
+        } else if (startsWord(line, "repeat")) {
+            why = openRepeat(line, number, commands.size(), open);
+        } else if (startsWord(line, "include")) {
+            why = includeScript(line, includes, commands);
+            written = false;
+        } else if (startsWord(line, "if") || startsWord(line, "while")) {
+            why = openCondition(line, number, commands, open);
+        } else {
+            why = parseLine(line, number, commands);
+        }
+        if (!why.empty()) {
+            error = std::to_string(number) + ": " + why;
+            return false;
+        }
+        // The one command the line made.
+        if (written && commands.size() > before) commands[before].file = file;
+    }
+    if (!open.empty()) {
+        const char* what[] = {"a repeat", "an if", "a while"};
+        error = std::to_string(open.back().line) + ": " + what[static_cast<int>(open.back().type)] +
+                " is not closed by end";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -314,38 +438,28 @@ bool ReplayScript::parse(const std::string& text, ReplayScript& out, std::string
 {
     return engine::readGuarded(error, [&]() -> bool {
         out.commands.clear();
-        std::vector<Block> open;
-        int number = 0;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = trimmed(text.substr(start, end - start));
-            ++number;
-            start = end + 1;
-            if (line.empty() || line[0] == '#') continue;
-            std::string why;
-            if (line == "end") {
-                why = closeBlock(out.commands, open, number);
-            } else if (startsWord(line, "repeat")) {
-                why = openRepeat(line, number, out.commands.size(), open);
-            } else if (startsWord(line, "if") || startsWord(line, "while")) {
-                why = openCondition(line, number, out.commands, open);
-            } else {
-                why = parseLine(line, number, out.commands);
-            }
-            if (!why.empty()) {
-                error = std::to_string(number) + ": " + why;
-                return false;
-            }
-        }
-        if (!open.empty()) {
-            const char* what[] = {"a repeat", "an if", "a while"};
-            error = std::to_string(open.back().line) + ": " + what[static_cast<int>(open.back().type)] +
-                    " is not closed by end";
-            return false;
-        }
-        return true;
+        Includes none;
+        return parseText(text, "", none, out.commands, error);
+    });
+}
+
+bool ReplayScript::parse(const std::string& text, const std::string& file, const std::string& root,
+                         ReplayScript& out, std::string& error)
+{
+    return engine::readGuarded(error, [&]() -> bool {
+        out.commands.clear();
+        Includes includes;
+        std::error_code failed;
+        const fs::path main = fs::weakly_canonical(fs::absolute(file, failed), failed);
+        const fs::path top =
+            root.empty() ? main.parent_path() : fs::weakly_canonical(fs::absolute(root, failed), failed);
+        // Without a folder to resolve against, the script can still play without includes.
+        includes.allowed = !failed;
+        includes.root = top;
+        includes.mainFolder = main.parent_path();
+        includes.mainName = file;
+        includes.reading = {main};
+        return parseText(text, "", includes, out.commands, error);
     });
 }
 

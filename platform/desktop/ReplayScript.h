@@ -40,6 +40,9 @@ struct ReplayCommand {
 
     Kind kind = Kind::Wait;
     int line = 0;
+    // The included script the line was written in, as a path from where the main script was named;
+    // empty for the main script's own lines.
+    std::string file;
     std::vector<float> numbers;
     // Node name, shot name, form id, setting key, host method, log text.
     std::string text;
@@ -58,10 +61,21 @@ struct ReplayCommand {
 // lines and lines starting with '#' are skipped. Words are separated by blanks; a word in double
 // quotes may hold blanks. `expect log` takes the rest of its line as it stands. `repeat N` blocks are
 // unrolled here; `if` and `while` blocks stay, as their conditions are only known while playing.
+// `include FILE` puts the lines of another script in its place, FILE taken from the including
+// script's folder; each included script closes its own blocks.
 class ReplayScript {
 public:
-    // False with "LINE: reason" in `error` at the first line that does not parse.
+    // Includes nest at most this deep.
+    static constexpr int kDeepestInclude = 8;
+
+    // False with "LINE: reason" in `error` at the first line that does not parse. Text that was not
+    // read from a file has no folder to include from: an include is refused.
     static bool parse(const std::string& text, ReplayScript& out, std::string& error);
+    // The text of the script file `file`. No include may reach a file outside `root` (the script's
+    // own folder when empty), through ".." or a link. An error in an included script reads
+    // "LINE: in FILE:LINE: reason", LINE the include's line and FILE as for ReplayCommand::file.
+    static bool parse(const std::string& text, const std::string& file, const std::string& root,
+                      ReplayScript& out, std::string& error);
 
     std::vector<ReplayCommand> commands;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ReplayScript.h"
+#include "support/TempDir.h"
 
 using desktop::ReplayCommand;
 using desktop::ReplayScript;
@@ -190,3 +193,122 @@ TEST(ReplayScriptTest, TheFirstBadLineIsReportedWithItsNumber)
 }
 
 } // namespace
+
+// ---- include ---------------------------------------------------------------------------------------
+
+class ReplayIncludeTest : public ::testing::Test {
+protected:
+    // The scripts of a case, by path inside the temporary folder.
+    void write(const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        for (const auto& [name, text] : files) {
+            const size_t slash = name.rfind('/');
+            if (slash != std::string::npos)
+                std::filesystem::create_directories(folder.file(name.substr(0, slash)));
+            testsupport::writeFile(folder.file(name), text);
+        }
+    }
+    // Parses the folder's `name` as doctor does a script file.
+    bool parse(const std::string& name, ReplayScript& script, std::string& error,
+               const std::string& root = "")
+    {
+        return ReplayScript::parse(testsupport::readFile(folder.file(name)), folder.file(name),
+                                   root.empty() ? "" : folder.file(root), script, error);
+    }
+    testsupport::TempDir folder;
+};
+
+TEST_F(ReplayIncludeTest, AnIncludedScriptsLinesTakeItsPlaceWithTheirOwnFileAndLine)
+{
+    write({{"main.replay",
+            "wait 1\ninclude parts/cure.replay\nrepeat 2\n  include parts/cure.replay\nend\nback"},
+           {"parts/cure.replay", "# the tool\ntap 1 2\nif form 3\n  include ../common/shake.replay\nend"},
+           {"common/shake.replay", "shake"}});
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(parse("main.replay", script, error)) << error;
+    const std::string main = "", cure = folder.file("parts/cure.replay"),
+                      shake = folder.file("common/shake.replay");
+    struct Written {
+        Kind kind;
+        std::string file;
+        int line;
+        int jump;
+    };
+    const Written once[] = {
+        {Kind::Tap, cure, 2, 0}, {Kind::If, cure, 3, 2}, {Kind::Shake, shake, 1, 0}, {Kind::End, cure, 5, 0}};
+    std::vector<Written> wanted = {{Kind::Wait, main, 1, 0}};
+    for (int i = 0; i < 3; ++i) wanted.insert(wanted.end(), std::begin(once), std::end(once));
+    wanted.push_back({Kind::Back, main, 6, 0});
+    ASSERT_EQ(script.commands.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const ReplayCommand& c = script.commands[i];
+        EXPECT_EQ(c.kind, wanted[i].kind) << i;
+        EXPECT_EQ(c.file, wanted[i].file) << i;
+        EXPECT_EQ(c.line, wanted[i].line) << i;
+        EXPECT_EQ(c.jump, wanted[i].jump) << i;
+    }
+}
+
+TEST_F(ReplayIncludeTest, IncludesThatCannotBeReadOrWouldLeaveTheFolderOrLoopAreRefusedByName)
+{
+    write({{"outside/secret.replay", "back"}});
+    std::filesystem::create_symlink(folder.file("outside/secret.replay"), folder.file("link.replay"));
+    const std::string in = folder.file("in/");
+    // One more script than may nest: main includes deep0, deep0 deep1, and so on.
+    std::vector<std::pair<std::string, std::string>> deep = {{"in/main.replay", "include deep0.replay"}};
+    for (int d = 0; d < ReplayScript::kDeepestInclude; ++d)
+        deep.push_back(
+            {"in/deep" + std::to_string(d) + ".replay", "include deep" + std::to_string(d + 1) + ".replay"});
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string errorStart;
+    };
+    const std::vector<Case> cases = {
+        {{{"in/main.replay", "wait 1\ninclude nothing.replay"}},
+         "2: include \"nothing.replay\": there is no file " + in + "nothing.replay"},
+        {{{"in/main.replay", "include ../outside/secret.replay"}},
+         "1: include \"../outside/secret.replay\" reaches outside"},
+        {{{"in/main.replay", "include ../link.replay"}}, "1: include \"../link.replay\" reaches outside"},
+        {{{"in/main.replay", "include " + folder.file("outside/secret.replay")}}, "1: include takes a path"},
+        {{{"in/main.replay", "include"}}, "1: include wants one file name"},
+        {{{"in/main.replay", "include main.replay"}}, "1: include \"main.replay\" is a loop"},
+        {{{"in/main.replay", "include b.replay"}, {"in/b.replay", "wait 1\ninclude main.replay"}},
+         "1: in " + in + "b.replay:2: include \"main.replay\" is a loop"},
+        {{{"in/main.replay", "wait 1\n\ninclude bad.replay"}, {"in/bad.replay", "wait 1\njump 3"}},
+         "3: in " + in + "bad.replay:2: unknown command \"jump\""},
+        // Each script closes its own blocks.
+        {{{"in/main.replay", "include open.replay\nend"}, {"in/open.replay", "repeat 2\nback"}},
+         "1: in " + in + "open.replay:1: a repeat is not closed by end"},
+        {{{"in/main.replay", "repeat 2\ninclude close.replay"}, {"in/close.replay", "back\nend"}},
+         "2: in " + in + "close.replay:2: end without repeat"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(in);
+        write(c.files);
+        ReplayScript script;
+        std::string error;
+        EXPECT_FALSE(parse("in/main.replay", script, error)) << c.errorStart;
+        EXPECT_EQ(error.rfind(c.errorStart, 0), 0u) << c.errorStart << "\n gave: " << error;
+    }
+    // The deepest: the ninth include is one too many.
+    std::filesystem::remove_all(in);
+    write(deep);
+    ReplayScript script;
+    std::string error;
+    EXPECT_FALSE(parse("in/main.replay", script, error));
+    EXPECT_NE(error.find("deep7.replay:1: includes nest deeper than 8"), std::string::npos) << error;
+    testsupport::writeFile(in + "deep7.replay", "back");
+    EXPECT_TRUE(parse("in/main.replay", script, error)) << "eight deep is allowed: " << error;
+
+    // The folder given as the root is what may be reached; text that is no file includes nothing.
+    write({{"in/main.replay", "include ../outside/secret.replay"}});
+    EXPECT_FALSE(parse("in/main.replay", script, error));
+    EXPECT_TRUE(ReplayScript::parse(testsupport::readFile(in + "main.replay"), in + "main.replay",
+                                    folder.path(), script, error))
+        << error;
+    EXPECT_EQ(script.commands.at(0).file, folder.file("outside/secret.replay"));
+    EXPECT_FALSE(ReplayScript::parse("include launch.replay", script, error));
+    EXPECT_EQ(error.rfind("1: include \"launch.replay\": only a script read from a file can include", 0), 0u)
+        << error;
+}

@@ -169,6 +169,8 @@ if(TARGET doctor)
   file(STRINGS ${script} options REGEX "^# options: " LIMIT_COUNT 1)
   string(REGEX REPLACE "^# options: +" "" options "${options}")
   separate_arguments(options UNIX_COMMAND "${options}")
+  # It shares the steps of tests/e2e/include/ with the headless scripts.
+  list(APPEND options --include-root ${CMAKE_CURRENT_LIST_DIR})
   add_test(NAME e2e.window_first_patient
            COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script}
                    -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_first_patient
