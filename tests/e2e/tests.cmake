@@ -28,7 +28,9 @@ if(TARGET doctor)
       list(APPEND args "-DEXTRA=${extra}")
     endif()
     add_test(NAME e2e.${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${CMAKE_CURRENT_LIST_DIR}/RunReplay.cmake)
-    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 300 LABELS e2e)
+    # Replays take seconds to minutes: ctest starts them before the sub-second cases (the longest
+    # ones, below, first of all), so no core of a small machine waits for a late long one.
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 300 LABELS e2e COST 10)
   endfunction()
 
   file(GLOB replays CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.replay)
@@ -46,10 +48,12 @@ if(TARGET doctor)
     endif()
   endforeach()
   # A whole two-minute play of hit the mouse: about 8,700 frames.
-  set_tests_properties(e2e.mini_win PROPERTIES TIMEOUT 900)
-  set_tests_properties(e2e.fishing_win PROPERTIES TIMEOUT 900)
+  set_tests_properties(e2e.mini_win PROPERTIES TIMEOUT 900 COST 20)
+  set_tests_properties(e2e.fishing_win PROPERTIES TIMEOUT 900 COST 40)
   # Find the cat won over eleven levels: about 5,800 frames.
-  set_tests_properties(e2e.findcat_win PROPERTIES TIMEOUT 900)
+  set_tests_properties(e2e.findcat_win PROPERTIES TIMEOUT 900 COST 20)
+  # The longer screen replays (COST: about their seconds on two cores; only the order matters).
+  set_tests_properties(e2e.drawing_photo e2e.clot_board e2e.treatment_pages PROPERTIES COST 40)
 
   file(GLOB failing CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/must-fail/*.replay)
   foreach(script ${failing})
@@ -108,11 +112,13 @@ if(TARGET doctor)
   endif()
   foreach(seed ${autoplay_seeds})
     doctor_replay_test(autoplay_seed_${seed} autoplay EXTRA --seed ${seed})
-    set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1800)
+    # The longest entries of all: started first.
+    set_tests_properties(e2e.autoplay_seed_${seed} PROPERTIES TIMEOUT 1800 COST 330)
   endforeach()
   # Each later patient's part of it alone, from the settings the whole play has on reaching that
   # patient (progress, the ice pack won back for patients 0, 2 and 3, the mini-games played once), at
-  # the small frame: a minute or two of play each, most of it fishing.
+  # the small frame: a minute or two of play each, most of it fishing. Not in the sanitizer build,
+  # whose whole play of seed 1 goes through the same patients' code.
   # patient | settings
   set(autoplay_patients
     "1|CURR_ROLE=1,SEL_ROLE=1,IS_LOCK_0=true,HAS_RUN_MINIGAME=true"
@@ -120,6 +126,9 @@ if(TARGET doctor)
     "3|CURR_ROLE=3,SEL_ROLE=3,IS_LOCK_0=true,IS_LOCK_2=true,HAS_RUN_MINIGAME=true"
     "4|CURR_ROLE=4,SEL_ROLE=4,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true,HAS_RUN_MINIGAME=true"
     "5|CURR_ROLE=5,SEL_ROLE=5,IS_LOCK_0=true,IS_LOCK_2=true,IS_LOCK_3=true,HAS_RUN_MINIGAME=true")
+  if(DOCTOR_SANITIZE)
+    set(autoplay_patients)
+  endif()
   foreach(entry ${autoplay_patients})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 patient)
@@ -130,18 +139,18 @@ if(TARGET doctor)
       list(APPEND options --setting ${setting})
     endforeach()
     doctor_replay_test(patient_${patient} autoplay EXTRA ${options})
-    set_tests_properties(e2e.patient_${patient} PROPERTIES TIMEOUT 1200)
+    set_tests_properties(e2e.patient_${patient} PROPERTIES TIMEOUT 1200 COST 60)
   endforeach()
 
   # Without a video the second patient's syrup is locked behind the mini-games like an ice pack: find
   # the cat is won and the lottery opened until a full chest.
   doctor_replay_test(patient_1_without_video autoplay EXTRA --autoplay-patient 1 --no-video --setting CURR_ROLE=1
                      --setting SEL_ROLE=1 --setting IS_LOCK_0=true --setting HAS_RUN_MINIGAME=true)
-  set_tests_properties(e2e.patient_1_without_video PROPERTIES TIMEOUT 1200)
+  set_tests_properties(e2e.patient_1_without_video PROPERTIES TIMEOUT 1200 COST 90)
   if(NOT DOCTOR_SANITIZE)
     doctor_replay_test(autoplay_without_video_and_native_ads autoplay EXTRA --autoplay-patient 0 --no-video
                        --no-native-ad)
-    set_tests_properties(e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1800)
+    set_tests_properties(e2e.autoplay_without_video_and_native_ads PROPERTIES TIMEOUT 1800 COST 60)
 
     # Ten loops of it in one process: live engine objects, textures and resident memory after the
     # tenth as after the second. A small frame of the same shape plays the same game with a sixteenth
@@ -164,18 +173,22 @@ if(TARGET doctor)
   set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 180 LABELS e2e
                        SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
   # The first patient cured in a window (about 8,400 frames), with a screenshot of the cured
-  # celebration; a small frame of the default shape, as the headless replays.
-  set(script ${CMAKE_CURRENT_LIST_DIR}/window/first_patient.replay)
-  file(STRINGS ${script} options REGEX "^# options: " LIMIT_COUNT 1)
-  string(REGEX REPLACE "^# options: +" "" options "${options}")
-  separate_arguments(options UNIX_COMMAND "${options}")
-  # It shares the steps of tests/e2e/include/ with the headless scripts.
-  list(APPEND options --include-root ${CMAKE_CURRENT_LIST_DIR})
-  add_test(NAME e2e.window_first_patient
-           COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script}
-                   -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_first_patient
-                   -DSHOT=first_patient -DFRAME=320x480 -DSECONDS=840 "-DEXTRA=${options}"
-                   -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
-  set_tests_properties(e2e.window_first_patient PROPERTIES TIMEOUT 900 LABELS e2e
-                       SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
+  # celebration; a small frame of the default shape, as the headless replays. Not in the sanitizer
+  # build: its whole play of seed 1 cures the first patient, and the window test above drives the
+  # window's code.
+  if(NOT DOCTOR_SANITIZE)
+    set(script ${CMAKE_CURRENT_LIST_DIR}/window/first_patient.replay)
+    file(STRINGS ${script} options REGEX "^# options: " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^# options: +" "" options "${options}")
+    separate_arguments(options UNIX_COMMAND "${options}")
+    # It shares the steps of tests/e2e/include/ with the headless scripts.
+    list(APPEND options --include-root ${CMAKE_CURRENT_LIST_DIR})
+    add_test(NAME e2e.window_first_patient
+             COMMAND ${CMAKE_COMMAND} -DDOCTOR=$<TARGET_FILE:doctor> -DSCRIPT=${script}
+                     -DASSETS=${CMAKE_BINARY_DIR}/assets -DWORK=${CMAKE_BINARY_DIR}/tests/e2e/window_first_patient
+                     -DSHOT=first_patient -DFRAME=320x480 -DSECONDS=840 "-DEXTRA=${options}"
+                     -P ${CMAKE_CURRENT_LIST_DIR}/RunWindow.cmake)
+    set_tests_properties(e2e.window_first_patient PROPERTIES TIMEOUT 900 LABELS e2e COST 140
+                         SKIP_REGULAR_EXPRESSION "skipped: xvfb-run is not installed")
+  endif()
 endif()
