@@ -1,6 +1,7 @@
 #include "FrameStats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -12,15 +13,6 @@ double nowMs(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void medianAndWorst(std::vector<double> values, double& median, double& worst)
-{
-    if (values.empty()) return;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    worst = values.back();
 }
 
 // "median / worst" with the median right-aligned, so that the slashes line up.
@@ -52,6 +44,38 @@ std::string row(const std::string& name, size_t nameWidth, const FrameStats::Sum
 
 } // namespace
 
+void FrameStats::Series::add(double ms)
+{
+    ms = std::max(ms, 0.0);
+    worst = count ? std::max(worst, ms) : ms;
+    ++count;
+    if (ms >= kFineLimitMs) {
+        longer.push_back(ms);
+        return;
+    }
+    const auto us = static_cast<size_t>(std::llround(ms * 1000.0));
+    if (us >= countPerMicrosecond.size()) countPerMicrosecond.resize(us + 1, 0);
+    ++countPerMicrosecond[us];
+}
+
+double FrameStats::Series::nth(size_t k) const
+{
+    size_t seen = 0;
+    for (size_t us = 0; us < countPerMicrosecond.size(); ++us) {
+        seen += countPerMicrosecond[us];
+        if (k < seen) return static_cast<double>(us) / 1000.0;
+    }
+    std::vector<double> sorted = longer;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.at(k - seen);
+}
+
+double FrameStats::Series::median() const
+{
+    if (count == 0) return 0;
+    return count % 2 ? nth(count / 2) : (nth(count / 2 - 1) + nth(count / 2)) / 2.0;
+}
+
 void FrameStats::beginFrame()
 {
     _cpuStart = nowMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -68,23 +92,26 @@ void FrameStats::endFrame(int scene)
 void FrameStats::add(int scene, double cpuMs, double mainMs, double wallMs)
 {
     if (mainMs > kFrameBudgetMs) {
-        _longFrames.push_back({_all.main.size(), scene, mainMs});
+        _longFrames.push_back({_all.main.count, scene, mainMs});
         if (_onLongFrame) _onLongFrame(_longFrames.back());
     }
     for (Times* times : {&_all, &_byScene[scene]}) {
-        times->cpu.push_back(cpuMs);
-        times->main.push_back(mainMs);
-        times->wall.push_back(wallMs);
+        times->cpu.add(cpuMs);
+        times->main.add(mainMs);
+        times->wall.add(wallMs);
     }
 }
 
 FrameStats::Summary FrameStats::summarise(const Times& times)
 {
     Summary s;
-    s.frames = times.cpu.size();
-    medianAndWorst(times.cpu, s.medianCpuMs, s.worstCpuMs);
-    medianAndWorst(times.main, s.medianMainMs, s.worstMainMs);
-    medianAndWorst(times.wall, s.medianWallMs, s.worstWallMs);
+    s.frames = times.cpu.count;
+    s.medianCpuMs = times.cpu.median();
+    s.worstCpuMs = times.cpu.worst;
+    s.medianMainMs = times.main.median();
+    s.worstMainMs = times.main.worst;
+    s.medianWallMs = times.wall.median();
+    s.worstWallMs = times.wall.worst;
     return s;
 }
 

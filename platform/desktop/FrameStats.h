@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,7 +36,7 @@ public:
         int scene = 0;
         double mainMs = 0;
     };
-    size_t frameCount() const { return _all.main.size(); }
+    size_t frameCount() const { return _all.main.count; }
     static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
     const std::vector<LongFrame>& longFrames() const { return _longFrames; }
     // Called with each long frame as it is added (--stats prints it at once, among the script's lines).
@@ -64,8 +65,23 @@ private:
         MemorySample last;
         size_t highestRss = 0;
     };
+    // One column of frame times. A soak plays millions of frames, so the times are not kept one by
+    // one: frames under kFineLimitMs are counted per whole microsecond (what the table prints), longer
+    // ones (a few a run) are kept as they are. The worst is exact.
+    struct Series {
+        static constexpr double kFineLimitMs = 100.0;
+        std::vector<uint32_t> countPerMicrosecond;
+        std::vector<double> longer;
+        size_t count = 0;
+        double worst = 0;
+
+        void add(double ms);
+        // The k-th smallest time (from 0); k < count.
+        double nth(size_t k) const;
+        double median() const;
+    };
     struct Times {
-        std::vector<double> cpu, main, wall;
+        Series cpu, main, wall;
     };
     static Summary summarise(const Times& times);
 

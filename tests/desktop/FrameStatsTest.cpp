@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FrameStats.h"
 
 using desktop::FrameStats;
@@ -32,6 +34,32 @@ TEST(FrameStatsTest, MedianAndWorstOverallAndPerScene)
     EXPECT_DOUBLE_EQ(all.worstCpuMs, 8.0);
 
     EXPECT_EQ(stats.summaryOf(3).frames, 0u);
+}
+
+// Times are counted per whole microsecond under 100 ms and kept as they are above, so that a soak of
+// millions of frames does not keep every frame; the median may fall on either side.
+TEST(FrameStatsTest, MediansOfShortAndLongFramesAndOfAMillionFrames)
+{
+    struct Case {
+        std::vector<double> ms;
+        size_t repeat;
+        double median, worst;
+    } cases[] = {
+        {{150.0, 200.0, 1.0}, 1, 150.0, 200.0},          // the median among the long frames
+        {{99.9994, 100.0, 1.0, 2.0}, 1, 50.9995, 100.0}, // each side of the limit
+        {{0.0004, 0.0016, 0.0006}, 1, 0.001, 0.0016},    // rounded to the microsecond; the worst exact
+        {{0.5}, 1000000, 0.5, 250.0},                    // plus one 250 ms frame below
+    };
+    for (const Case& c : cases) {
+        FrameStats stats;
+        for (size_t i = 0; i < c.repeat; ++i)
+            for (double ms : c.ms) stats.add(1, ms, ms, ms);
+        if (c.repeat > 1) stats.add(1, 250.0, 250.0, 250.0);
+        const FrameStats::Summary s = stats.summary();
+        EXPECT_EQ(s.frames, c.ms.size() * c.repeat + (c.repeat > 1 ? 1 : 0));
+        EXPECT_DOUBLE_EQ(s.medianMainMs, c.median) << c.ms.front();
+        EXPECT_DOUBLE_EQ(s.worstWallMs, c.worst) << c.ms.front();
+    }
 }
 
 TEST(FrameStatsTest, TheReportIsATableWithAlignedColumns)
