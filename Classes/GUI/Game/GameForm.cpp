@@ -11,6 +11,7 @@
 #include "App/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
+#include "Entity/ItemList.h"
 #include "Entity/Monster.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
@@ -195,6 +196,22 @@ ItemWidget* GameForm::getItem(int slot) const
 }
 
 // ---- Building the screen ------------------------------------------------------------------------
+
+std::vector<int> GameForm::animationIds(const Player* p)
+{
+    std::vector<int> ids = {kPropBoxAnimation, kColdAnimation, kFractureAnimation, kTimeAnimation,
+                            kShakeAnimation};
+    const Role* patient = p ? p->getCurrRole() : nullptr;
+    if (!patient) return ids;
+    ids.insert(ids.end(), patient->aniIds.begin(), patient->aniIds.end());
+    std::vector<int> tools = patient->itemIds;
+    tools.push_back(PLATE_SLOT);
+    for (int id : tools) {
+        if (const Item* item = p->itemList ? p->itemList->getItemByID(id) : nullptr)
+            ids.insert(ids.end(), item->aniIds.begin(), item->aniIds.end());
+    }
+    return ids;
+}
 
 bool GameForm::init()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "GUI/Form.h"
 #include "base/Size.h"
@@ -24,6 +25,7 @@ enum class MovementEventType;
 
 class ItemWidget;
 class MenuControl;
+class Player;
 class PlayerControl;
 
 // The treatment screen: the patient with its ailment spots, the prop box whose tools drop out in
@@ -48,6 +50,10 @@ public:
         TARGET_RUNNING = 3,
         TARGET_HELD = 4,
     };
+
+    // Every animation id the screen makes armatures of for the current patient (its own, the
+    // patient's expressions, the tools'), so they can be read ahead; its own alone without a patient.
+    static std::vector<int> animationIds(const Player* player);
 
     void onEnter() override;
     bool init() override;

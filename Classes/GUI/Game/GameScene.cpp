@@ -4,6 +4,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
+#include "GUI/Game/TreatmentPreload.h"
 #include "GUI/Game/TreatmentSheets.h"
 #include "GUI/NativeAdForm.h"
 #include "GUI/UIFactory.h"
@@ -48,6 +49,8 @@ bool GameScene::init()
                            "GameScene: no player record; the treatment has no ailments");
     }
     if (NativeAdForm* cover = UIFactory::getInstance()->showNativeAdForm()) addChild(cover, 100);
+    // The treatment screen's animations are read meanwhile and registered one a frame under the cover.
+    TreatmentPreload::start(this);
     // The treatment's sheets are decoded on the workers and uploaded one a frame under the cover.
     TreatmentSheets::prefetch();
     schedule(

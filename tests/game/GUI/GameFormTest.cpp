@@ -23,6 +23,7 @@
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
+#include "GUI/Game/TreatmentPreload.h"
 #include "GUI/MenuControl.h"
 #include "GUI/NativeAdForm.h"
 #include "GUI/UIFactory.h"
@@ -31,6 +32,7 @@
 #include "MiniGame/MiniGTools.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
+#include "anim/ArmatureDataManager.h"
 #include "anim/Bone.h"
 #include "core/Device.h"
 #include "core/NotificationCenter.h"
@@ -214,6 +216,45 @@ TEST_F(GameFormTest, TheCoverHandsOverToTheTreatmentScreenAfterFourSeconds)
     EXPECT_EQ(popUps, 1);
     EXPECT_EQ(hostCallCount("showPopAD"), 1) << "the form asks for the pop-up on the cover's word";
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+TEST_F(GameFormTest, TheScreensAnimationsAreRegisteredUnderTheCoverAndItsFirstFrameBuildsFromThem)
+{
+    Player* p = player();
+    p->currentRole = 0;
+    const std::vector<std::string> files = TreatmentPreload::animationFiles();
+    // The form's own, the first patient's and the tools', each once.
+    EXPECT_EQ(files, (std::vector<std::string>{"Ani/Game/Game.ExportJson", "Ani/Role0/Role0.ExportJson",
+                                               "Ani/Tools/Tools.ExportJson"}));
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    for (const std::string& file : files) armatures->removeArmatureFileInfo(file);
+
+    GameScene* game = GameScene::create();
+    ASSERT_NE(game, nullptr);
+    director()->replaceScene(game);
+    Morvel::getInstance()->currentScene = game;
+    int registered = 0;
+    for (int frame = 0; frame < 10 && registered < int(files.size()); ++frame) {
+        frames(1);
+        registered = int(std::count_if(files.begin(), files.end(),
+                                       [&](const std::string& f) { return armatures->isFileRegistered(f); }));
+        EXPECT_LE(registered, frame + 1) << "one file a frame";
+    }
+    EXPECT_EQ(registered, int(files.size()));
+    ASSERT_EQ(gameForm(), nullptr) << "the cover is still up";
+
+    // What the screen then builds is made from those registrations, not read again.
+    const auto before = [&](const char* name) { return armatures->getArmatureData(name).get(); };
+    const engine::ArmatureData* propBox = before("PropBox");
+    const engine::ArmatureData* patient = before("Role0");
+    ASSERT_NE(propBox, nullptr);
+    ASSERT_NE(patient, nullptr);
+    advance(4.1f);
+    ASSERT_NE(gameForm(), nullptr);
+    ASSERT_NE(gameForm()->propArmature, nullptr);
+    EXPECT_EQ(&gameForm()->propArmature->getArmatureData(), propBox);
+    ASSERT_NE(gameForm()->role->getArmature(), nullptr);
+    EXPECT_EQ(&gameForm()->role->getArmature()->getArmatureData(), patient);
 }
 
 // ---- Building -----------------------------------------------------------------------------------

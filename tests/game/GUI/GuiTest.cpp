@@ -55,6 +55,9 @@ void GuiTest::SetUp()
 
 void GuiTest::TearDown()
 {
+    // Animation files still being read ahead (a treatment scene that never ran registers none) read
+    // the search paths on the workers: they go before the file utilities do.
+    engine::ArmatureDataManager::destroyInstance();
     // The stage first: forms going away still reach the registry and the host.
     HeadlessTest::TearDown();
     Morvel::destroyInstance();
