@@ -1,5 +1,7 @@
 #include "base/ProcessMemory.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +30,9 @@ size_t statusField(const char* name)
     return bytes;
 }
 
+// The highest of the high-water marks that resetPeak cleared.
+std::atomic<size_t> s_earlierPeak{0};
+
 } // namespace
 
 size_t ProcessMemory::residentBytes()
@@ -36,6 +41,24 @@ size_t ProcessMemory::residentBytes()
 }
 
 size_t ProcessMemory::peakResidentBytes()
+{
+    return std::max(s_earlierPeak.load(), statusField("VmHWM"));
+}
+
+bool ProcessMemory::resetPeak()
+{
+    const size_t peak = statusField("VmHWM");
+    size_t earlier = s_earlierPeak.load();
+    while (peak > earlier && !s_earlierPeak.compare_exchange_weak(earlier, peak)) {
+    }
+    std::FILE* file = std::fopen("/proc/self/clear_refs", "w");
+    if (!file) return false;
+    // "5" clears only the high-water mark, nothing of the page tables.
+    const bool written = std::fputs("5", file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+size_t ProcessMemory::peakSinceReset()
 {
     return statusField("VmHWM");
 }

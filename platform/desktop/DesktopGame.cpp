@@ -11,12 +11,14 @@
 #include "App/GameApplication.h"
 #include "App/Morvel.h"
 #include "Autoplay.h"
+#include "GUI/GameScreen.h"
 #include "GUI/UIManager.h"
 #include "MemoryStats.h"
 #include "ReplayRunner.h"
 #include "ReplayScript.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "base/ProcessMemory.h"
 #include "core/Device.h"
 #include "core/Director.h"
 #include "core/EventAcceleration.h"
@@ -64,6 +66,11 @@ std::string sceneName(int id)
     default:
         return "";
     }
+}
+
+std::string screenName(int screen)
+{
+    return gameScreenName(static_cast<GameScreen>(screen));
 }
 
 bool readFile(const std::string& path, std::string& text)
@@ -212,7 +219,7 @@ int DesktopGame::run()
     }
     if (_options.stats) {
         std::printf("doctor: frame times\n%s\n", _stats.report(sceneName).c_str());
-        std::printf("doctor: memory\n%s\n", _stats.memoryReport(sceneName).c_str());
+        std::printf("doctor: memory\n%s\n", _stats.memoryReport(screenName).c_str());
     }
     shutDown();
     return status;
@@ -327,13 +334,17 @@ void DesktopGame::timedStep(float dt)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getGLView();
-    if (_options.stats) _stats.beginFrame();
+    if (_options.stats) {
+        // Each frame's own peak, so that a screen's row shows the highest it reached.
+        engine::ProcessMemory::resetPeak();
+        _stats.beginFrame();
+    }
     director->stepFrame(dt);
     // The frame counts only once its drawing is done, not merely queued.
     if (_options.stats && view && view->isOpenGLReady()) glFinish();
     if (_options.stats) {
         _stats.endFrame(currentSceneId());
-        _stats.addMemory(currentSceneId(), sampleMemory());
+        _stats.addMemory(int(currentGameScreen()), sampleMemory());
     }
 }
 

@@ -23,14 +23,15 @@ std::string pair(double median, double worst)
     return text;
 }
 
-std::string sceneLabel(int scene, const std::function<std::string(int)>& sceneName)
+std::string sceneLabel(int scene, const std::function<std::string(int)>& sceneName,
+                       const char* kind = "scene")
 {
     std::string name = std::to_string(scene);
     if (sceneName) {
         const std::string named = sceneName(scene);
         if (!named.empty()) name += " " + named;
     }
-    return "scene " + name;
+    return std::string(kind) + " " + name;
 }
 
 std::string row(const std::string& name, size_t nameWidth, const FrameStats::Summary& s)
@@ -158,14 +159,15 @@ std::string FrameStats::report(const std::function<std::string(int)>& sceneName)
     return out;
 }
 
-void FrameStats::addMemory(int scene, const MemorySample& sample)
+void FrameStats::addMemory(int screen, const MemorySample& sample)
 {
-    SceneMemory& memory = _memory[scene];
+    SceneMemory& memory = _memory[screen];
     memory.last = sample;
     memory.highestRss = std::max(memory.highestRss, sample.rssBytes);
+    memory.highestPeak = std::max(memory.highestPeak, sample.stretchPeakBytes);
 }
 
-std::string FrameStats::memoryReport(const std::function<std::string(int)>& sceneName) const
+std::string FrameStats::memoryReport(const std::function<std::string(int)>& screenName) const
 {
     const char* const headings[] = {"textures", "texture MB", "pictures MB",
                                     "sound MB", "RSS MB",     "peak RSS MB"};
@@ -177,9 +179,9 @@ std::string FrameStats::memoryReport(const std::function<std::string(int)>& scen
     };
     for (const auto& entry : _memory) {
         const MemorySample& last = entry.second.last;
-        rows.push_back({sceneLabel(entry.first, sceneName),
+        rows.push_back({sceneLabel(entry.first, screenName, "screen"),
                         {std::to_string(last.textures), mb(last.textureBytes), mb(last.imageBytes),
-                         mb(last.soundBytes), mb(entry.second.highestRss), mb(last.peakRssBytes)}});
+                         mb(last.soundBytes), mb(entry.second.highestRss), mb(entry.second.highestPeak)}});
     }
     size_t width = 5;
     for (const auto& r : rows) width = std::max(width, r.first.size());
@@ -192,9 +194,10 @@ std::string FrameStats::memoryReport(const std::function<std::string(int)>& scen
             out += "  " + std::string(column - std::min(column, r.second[i].size()), ' ') + r.second[i];
         }
     }
-    out += "\ntextures: the texture cache at the scene's last frame (GL copies; pictures: decoded copies not "
-           "yet uploaded); sound: decoded sounds; RSS: the highest resident size after the scene's frames; "
-           "peak RSS: the process's highest by the scene's end";
+    out +=
+        "\ntextures: the texture cache at the screen's last frame (GL copies; pictures: decoded copies not "
+        "yet uploaded); sound: decoded sounds; RSS: the highest resident size after the screen's frames; "
+        "peak RSS: the highest resident size during them";
     return out;
 }
 

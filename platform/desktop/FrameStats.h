@@ -54,16 +54,18 @@ public:
     // saying what the CPU columns count.
     std::string report(const std::function<std::string(int)>& sceneName = nullptr) const;
 
-    // A memory sample taken after a frame of `scene`.
-    void addMemory(int scene, const MemorySample& sample);
-    // One row per scene: the texture cache and decoded sounds at the scene's last frame, the highest
-    // resident size seen after its frames and the process's peak by then; MB are 2^20 bytes.
-    std::string memoryReport(const std::function<std::string(int)>& sceneName = nullptr) const;
+    // A memory sample taken after a frame of `screen` (any key: the desktop game counts by screen).
+    void addMemory(int screen, const MemorySample& sample);
+    // One row per screen: the texture cache and decoded sounds at the screen's last frame, the highest
+    // resident size seen after its frames and the highest peak during them (the samples' stretch
+    // peaks); MB are 2^20 bytes.
+    std::string memoryReport(const std::function<std::string(int)>& screenName = nullptr) const;
 
 private:
     struct SceneMemory {
         MemorySample last;
         size_t highestRss = 0;
+        size_t highestPeak = 0;
     };
     // One column of frame times. A soak plays millions of frames, so the times are not kept one by
     // one: frames under kFineLimitMs are counted per whole microsecond (what the table prints), longer

@@ -21,6 +21,7 @@ MemorySample sampleMemory()
         sample.soundBytes = engine::AudioEngine::getInstance()->getCachedBytes();
     sample.rssBytes = engine::ProcessMemory::residentBytes();
     sample.peakRssBytes = engine::ProcessMemory::peakResidentBytes();
+    sample.stretchPeakBytes = engine::ProcessMemory::peakSinceReset();
     sample.liveRefs = engine::Ref::liveCount();
     sample.liveTextures = engine::Texture2D::liveCount();
     sample.liveTextureBytes = engine::Texture2D::liveBytes();

@@ -16,6 +16,9 @@ struct MemorySample {
     size_t soundBytes = 0;
     size_t rssBytes = 0;
     size_t peakRssBytes = 0;
+    // The highest resident size since the last ProcessMemory::resetPeak (a frame's peak when reset
+    // before each frame).
+    size_t stretchPeakBytes = 0;
     size_t liveRefs = 0;
     size_t liveTextures = 0;
     size_t liveTextureBytes = 0;

@@ -102,4 +102,30 @@ TEST(FrameStatsTest, FramesOverTheMainThreadBudgetAreListedWithTheirIndexAsTheyC
     EXPECT_EQ(heard, (std::vector<size_t>{1, 3}));
 }
 
+TEST(FrameStatsTest, TheMemoryTableHasAScreensLastCacheFiguresAndItsHighestResidentSizes)
+{
+    constexpr size_t kMb = 1u << 20;
+    auto sample = [](size_t textures, size_t rssMb, size_t peakMb) {
+        desktop::MemorySample s;
+        s.textures = textures;
+        s.textureBytes = textures * kMb;
+        s.rssBytes = rssMb * kMb;
+        s.stretchPeakBytes = peakMb * kMb;
+        // The process's peak is not what a screen reports.
+        s.peakRssBytes = 999 * kMb;
+        return s;
+    };
+    FrameStats stats;
+    stats.addMemory(3, sample(2, 100, 140));
+    stats.addMemory(3, sample(4, 120, 125));
+    stats.addMemory(3, sample(3, 110, 112));
+    stats.addMemory(1, sample(1, 50, 60));
+    const std::string report = stats.memoryReport([](int id) { return id == 1 ? "logo" : "selection"; });
+    EXPECT_EQ(report.substr(0, report.find("\ntextures:")),
+              "                    textures  texture MB  pictures MB  sound MB  RSS MB  peak RSS MB\n"
+              "screen 1 logo              1         1.0          0.0       0.0    50.0         60.0\n"
+              "screen 3 selection         3         3.0          0.0       0.0   120.0        140.0")
+        << report;
+}
+
 } // namespace

@@ -28,6 +28,29 @@ TEST(ProcessMemoryTest, ResidentMemoryRisesWithTouchedPagesAndThePeakKeepsIt)
     EXPECT_GE(engine::ProcessMemory::peakResidentBytes(), before + kBlock / 2);
 }
 
+// In a child of one thread, so nothing else touches pages between the readings.
+TEST(ProcessMemoryTest, AResetPeakStartsFromThePresentSizeWhileTheProcessPeakStays)
+{
+    if (!engine::ProcessMemory::resetPeak()) GTEST_SKIP() << "the system keeps its high-water mark";
+    const auto peakRestarts = [] {
+        constexpr size_t kBlock = 64u << 20;
+        auto* block = static_cast<char*>(std::malloc(kBlock));
+        std::memset(block, 1, kBlock);
+        g_escaped = block;
+        const size_t withBlock = engine::ProcessMemory::residentBytes();
+        // A block this size has pages of its own, which go back when it is freed.
+        std::free(block);
+        engine::ProcessMemory::resetPeak();
+        const bool restarted = engine::ProcessMemory::peakSinceReset() + kBlock / 2 < withBlock;
+        const bool kept = engine::ProcessMemory::peakResidentBytes() + kBlock / 8 > withBlock;
+        // A second reset must not lose the first stretch's peak either.
+        engine::ProcessMemory::resetPeak();
+        const bool keptAgain = engine::ProcessMemory::peakResidentBytes() + kBlock / 8 > withBlock;
+        std::_Exit(restarted && kept && keptAgain ? 0 : 1);
+    };
+    EXPECT_EXIT(peakRestarts(), ::testing::ExitedWithCode(0), "");
+}
+
 // Measured in a child process of one thread: in a process that runs other tests, a worker or the
 // software renderer may allocate between the two readings of the resident size.
 TEST(ProcessMemoryTest, ALargeBlockFreedBelowASmallOneGoesBackToTheSystem)
