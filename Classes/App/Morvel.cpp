@@ -10,6 +10,7 @@
 #include "GUI/Game/GameScene.h"
 #include "GUI/HomeScene.h"
 #include "GUI/LogoScene.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/SelectScene.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
@@ -193,6 +194,8 @@ void Morvel::onStatusChanged(ESceneID id)
 {
     if (id == currentSceneId) return;
     currentSceneId = id;
+    // The old scene draws no more frames: what the next one does not show goes before it is built.
+    if (id >= SCENE_ID_LOGO && id <= SCENE_ID_GAME) ScreenSheets::enter(id);
 
     engine::Scene* scene = nullptr;
     switch (id) {

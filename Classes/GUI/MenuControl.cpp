@@ -10,6 +10,7 @@
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/PhotoForm.h"
 #include "GUI/MessageBox.h"
+#include "GUI/ScreenSheets.h"
 #include "GUI/UIFactory.h"
 #include "GUI/UIManager.h"
 #include "GUI/WidgetFinder.h"
@@ -347,6 +348,8 @@ void MenuControl::onNextButtonClicked(engine::Ref*, TouchType type)
 {
     if (type == TouchType::BEGAN) {
         ButtonAction(_next);
+        // The selection's sheet went with it; it is read back while the finger is down.
+        ScreenSheets::prepare(SCENE_ID_SELECT);
         return;
     }
     if (!isEnded(type)) return;

@@ -35,8 +35,8 @@ const char* const kBoat = "fishing_ani_chuang.png";
 const char* const kHook = "fishing_ani_hook.png";
 const char* const kFlash = "fish_attack_effect.png";
 const char* const kTimeInfo = "Minigames/Common/mini_ui_info_time.png";
-const char* const kGainAnimation = "ANI_ZENGYI";
-const char* const kLossAnimation = "ANI_JIANYI";
+const char* const kGainAnimation = MiniGTools::kFishingGainAnimation;
+const char* const kLossAnimation = MiniGTools::kFishingLossAnimation;
 
 constexpr float kWaveInterval = 2.f;
 // The boat's corner, and where the line leaves it and the catch lands, from that corner.

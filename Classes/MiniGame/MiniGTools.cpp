@@ -230,6 +230,9 @@ void MiniGTools::returnGameMainScene(int result)
     frames->removeSpriteFramesFromFile(kFishingSheet);
     frames->removeSpriteFramesFromFile(kHitMouseSheet);
     armatures->removeArmatureFileInfo(kHitMouseArmature);
+    // Else the fishing sheet's texture would outlive the game for the rest of the run.
+    removeAnimation(kFishingGainAnimation);
+    removeAnimation(kFishingLossAnimation);
 
     // A frame later the popped scene has let go of its textures.
     engine::Director* director = engine::Director::getInstance();

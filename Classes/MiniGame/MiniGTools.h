@@ -54,6 +54,11 @@ extern const MiniGameSound musicDatas[kMiniGameSoundCount];
 // hook does nothing, or answers false.
 class MiniGTools {
 public:
+    // Fishing's frame animations: built by the game, dropped when the area is left (they hold the
+    // game's frames and through them its sheet's texture).
+    static constexpr const char* kFishingGainAnimation = "ANI_ZENGYI";
+    static constexpr const char* kFishingLossAnimation = "ANI_JIANYI";
+
     static MiniGTools* getInstance();
     // The game's teardown ends the toolkit with the launch (its hooks and result callback are the
     // launch's); the next getInstance builds a fresh one.

@@ -39,6 +39,7 @@ namespace {
 // Atomic so a texture made off the main thread (a loader's) keeps the tally right.
 std::atomic<size_t> s_liveTextures{0};
 std::atomic<size_t> s_liveTextureBytes{0};
+std::atomic<size_t> s_filesReadAtUpload{0};
 
 size_t bytesPerPixel(PixelFormat format)
 {
@@ -77,6 +78,11 @@ size_t Texture2D::liveCount()
 size_t Texture2D::liveBytes()
 {
     return s_liveTextureBytes;
+}
+
+size_t Texture2D::filesReadAtUpload()
+{
+    return s_filesReadAtUpload;
 }
 
 void Texture2D::accountBytes()
@@ -129,6 +135,15 @@ bool Texture2D::initOnDemand(const std::string& fullPath, int width, int height)
     _empty = false;
     _onDemand = true;
     accountBytes();
+    return true;
+}
+
+bool Texture2D::releaseToOnDemand()
+{
+    if (_path.empty() || _empty || _keepImage) return false;
+    deleteGLTexture();
+    safeRelease(_image);
+    _onDemand = true;
     return true;
 }
 
@@ -211,6 +226,7 @@ bool Texture2D::upload(Image* picture)
     const Image* source = _image;
     if (!_empty && !source) {
         // Pictures read from a file are dropped after upload and read again for a new context.
+        if (!picture) ++s_filesReadAtUpload;
         reloaded = picture ? picture : Image::createWithFile(_path);
         if (!reloaded || reloaded->getWidth() != _width || reloaded->getHeight() != _height) {
             ENGINE_LOG_ERROR("Texture2D: cannot reload \"%s\" for a new GL context", _path.c_str());

@@ -34,6 +34,11 @@ public:
     bool isOnDemand() const { return _onDemand; }
     // Makes it an ordinary texture without uploading (no context yet): it reads its file when drawn.
     void endOnDemand() { _onDemand = false; }
+    // The way back for a file's texture nothing shows any more: its GL copy and any decoded copy go,
+    // its size stays, and it is on demand again (read from its file, the same pixels, when made
+    // resident or drawn). False, and nothing done, for a texture with no file to come back from (made
+    // up, drawn into) or whose decoded copy is kept on purpose.
+    bool releaseToOnDemand();
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
@@ -76,6 +81,9 @@ public:
     // what a long run watches for leaks and what a screen costs.
     static size_t liveCount();
     static size_t liveBytes();
+    // Uploads so far that read their picture's file right there on the calling thread (a texture
+    // drawn or made resident with no decoded picture at hand): each is a stall of a whole decode.
+    static size_t filesReadAtUpload();
 
 private:
     bool upload(Image* picture = nullptr);

@@ -180,6 +180,22 @@ bool TextureCache::makeResident(Texture2D* texture)
     return uploaded;
 }
 
+bool TextureCache::isPrefetchDone(Texture2D* texture) const
+{
+    if (!texture) return false;
+    auto it = _prefetched.find(texture->getPath());
+    return it != _prefetched.end() && it->second.task->isDone();
+}
+
+bool TextureCache::releaseToOnDemand(Texture2D* texture)
+{
+    if (!texture || (!texture->isOnDemand() && !texture->releaseToOnDemand())) return false;
+    // A picture decoded for it meanwhile is not wanted any more; a decode on its way finishes into
+    // memory nobody waits for.
+    _prefetched.erase(texture->getPath());
+    return true;
+}
+
 void TextureCache::uploadAll()
 {
     for (auto& entry : _textures) {

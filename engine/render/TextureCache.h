@@ -40,6 +40,13 @@ public:
     // afterwards it is an ordinary texture (without a context, one read from its file when drawn).
     // True when it is uploaded (or needs nothing).
     bool makeResident(Texture2D* texture);
+    // True once a prefetch of the texture has its picture decoded, so makeResident will not wait.
+    bool isPrefetchDone(Texture2D* texture) const;
+    // Prefetches started and not made resident yet: each holds (or will) a decoded copy of its file.
+    size_t getPrefetchCount() const { return _prefetched.size(); }
+    // Gives back the pixels of a cached file's texture that no screen shows now, with any prefetch of
+    // it (Texture2D::releaseToOnDemand); its sheet's frames stay. True when it is on demand afterwards.
+    bool releaseToOnDemand(Texture2D* texture);
     // By full path, by the name it was added under, or null.
     Texture2D* getTextureForKey(const std::string& key) const;
 

@@ -33,8 +33,14 @@ bool TreatmentSheets::contains(const std::string& sheet)
 
 void TreatmentSheets::prefetch()
 {
-    for (const std::string& sheet : files())
-        engine::TextureCache::getInstance()->prefetch(onDemandTexture(sheet));
+    int ahead = 0;
+    for (const std::string& sheet : files()) {
+        engine::Texture2D* texture = onDemandTexture(sheet);
+        if (!texture) continue;
+        // Started twice is started once.
+        engine::TextureCache::getInstance()->prefetch(texture);
+        if (++ahead == kDecodedAhead) return;
+    }
 }
 
 bool TreatmentSheets::makeNextResident()
@@ -42,6 +48,7 @@ bool TreatmentSheets::makeNextResident()
     for (const std::string& sheet : files()) {
         if (engine::Texture2D* texture = onDemandTexture(sheet)) {
             engine::TextureCache::getInstance()->makeResident(texture);
+            prefetch();
             return true;
         }
     }
@@ -50,6 +57,8 @@ bool TreatmentSheets::makeNextResident()
 
 void TreatmentSheets::makeAllResident()
 {
-    for (const std::string& sheet : files())
-        engine::TextureCache::getInstance()->makeResident(onDemandTexture(sheet));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    // What is left is wanted now: decoded side by side rather than one after the other.
+    for (const std::string& sheet : files()) cache->prefetch(onDemandTexture(sheet));
+    for (const std::string& sheet : files()) cache->makeResident(onDemandTexture(sheet));
 }

@@ -10,9 +10,12 @@ class TreatmentSheets {
 public:
     static const std::vector<std::string>& files();
     static bool contains(const std::string& sheet);
-    // Starts decoding every such sheet's texture that is not resident yet.
+    // How many of them are decoded ahead of their upload at a time: each decoded copy costs the
+    // sheet's size again until it is uploaded.
+    static constexpr int kDecodedAhead = 2;
+    // Starts decoding the next kDecodedAhead of them that are not resident yet.
     static void prefetch();
-    // Uploads the next one still on demand; false when none is left.
+    // Uploads the next one still on demand and starts decoding the one after; false when none is left.
     static bool makeNextResident();
     static void makeAllResident();
 };

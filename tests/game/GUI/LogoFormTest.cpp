@@ -18,6 +18,7 @@
 #include "game/GUI/FrontScreenTest.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
 #include "scene/Sprite.h"
 #include "support/LogCapture.h"
 
@@ -53,8 +54,9 @@ const LoadingCase kLoadingCases[] = {
     // The treatment's sheets are registered with their frames, their pixels left for its cover.
     {"TreatmentSheets",
      "treatment",
-     {"Picture/ui.plist", "Picture/game.plist", "Picture/roles.plist"},
-     {true, true, true},
+     {"Picture/ui.plist", "Picture/game.plist", "Picture/tools.plist", "Picture/spots.plist",
+      "Picture/roles.plist", "Picture/deco.plist", "Minigames/Common/MiniCommon.plist"},
+     {true, true, true, true, true, true, true},
      ""},
     {"NoSheets", "none", {}, {}, ""},
     // Broken lists: what cannot name a sheet is logged and left out, and the loading still ends.
@@ -164,18 +166,24 @@ protected:
     }
 };
 
-TEST_F(TreatmentSheetsTest, TheTreatmentsCoverTakesItsSheetsOnOneAFrameBeforeTheTreatmentIsBuilt)
+// Two sheets are decoded ahead at a time, not all six: each decoded copy is a whole sheet again.
+TEST_F(TreatmentSheetsTest, TheTreatmentsCoverDecodesTwoSheetsAheadAndUploadsOneAFrameBeforeTheTreatment)
 {
     switchTo(SCENE_ID_LOGO);
     while (Morvel::getInstance()->currentSceneId != SCENE_ID_HOME && elapsed() < 5.f) frames(1);
-    ASSERT_EQ(2, onDemand()) << "game and roles wait; ui does not";
+    ASSERT_EQ(6, onDemand()) << "the treatment's sheets wait; ui does not";
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    ASSERT_EQ(0u, cache->getPrefetchCount());
     switchTo(SCENE_ID_GAME);
     std::vector<int> left;
-    for (int i = 0; i < 3; ++i) {
+    std::vector<size_t> decoding = {cache->getPrefetchCount()};
+    for (int i = 0; i < 7; ++i) {
         frames(1);
         left.push_back(onDemand());
+        decoding.push_back(cache->getPrefetchCount());
     }
-    EXPECT_EQ(left, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(left, (std::vector<int>{5, 4, 3, 2, 1, 0, 0}));
+    EXPECT_EQ(decoding, (std::vector<size_t>{2, 2, 2, 2, 2, 1, 0, 0}));
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr) << "the cover is still up";
 }
 

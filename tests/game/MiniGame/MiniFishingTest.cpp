@@ -8,7 +8,12 @@
 #include "MiniGame/Fish.h"
 #include "MiniGame/MiniBaseLayer.h"
 #include "MiniGame/MiniFishingScene.h"
+#include "MiniGame/MiniGTools.h"
+#include "anim/AnimationCache.h"
 #include "game/MiniGame/MiniAreaTest.h"
+#include "render/SpriteFrameCache.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
 #include "scene/NineSliceSprite.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -107,6 +112,26 @@ TEST_F(MiniFishingTest, TheListStartsAPlayThatRunsItsClockAndFishDuringTheCountd
     EXPECT_TRUE(game->isWon());
     tap(engine::Vec2(320.f, 400.f));
     EXPECT_EQ(game->getPlayStage(), MiniBaseLayer::kPlayStageOver) << "no shot after the end";
+}
+
+// Its frame animations hold the sheet's frames: they must go with the sheet, or so does not its texture.
+TEST_F(MiniFishingTest, LeavingTheAreaAfterFishingGivesBackTheFishingSheet)
+{
+    ASSERT_NE(startFishing(), nullptr);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    const engine::Texture2D* sheet =
+        engine::SpriteFrameCache::getInstance()->getTextureOfSheet("Minigames/Fishing/Fishing.plist");
+    ASSERT_NE(sheet, nullptr);
+    const std::string path = sheet->getPath();
+    ASSERT_NE(engine::AnimationCache::getInstance()->getAnimation(MiniGTools::kFishingGainAnimation),
+              nullptr);
+    MiniGTools::getInstance()->returnGameMainScene(0);
+    advance(0.1f);
+    EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation(MiniGTools::kFishingGainAnimation),
+              nullptr);
+    EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation(MiniGTools::kFishingLossAnimation),
+              nullptr);
+    EXPECT_EQ(textures->getTextureForKey(path), nullptr);
 }
 
 TEST_F(MiniFishingTest, WhileTheHookIsOutTheLineHoldsStillAndTapsDoNothingUntilItIsBack)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "App/Morvel.h"
+
+// The big picture sheets by the scene that shows them. At a scene switch the sheets the next scene
+// neither shows nor keeps give their pixels back (their frames stay, so anything that still names
+// one reads it from its file again); the sheets it shows are made resident before its first frame.
+// A scene keeps a sheet it does not draw when the screen it leads to needs it at once (home keeps
+// the selection's), and the treatment keeps its own sheets for its loading cover to read.
+class ScreenSheets {
+public:
+    // Every sheet looked after here: the logo's and the loading list's.
+    static const std::vector<std::string>& managed();
+    static const std::vector<std::string>& shownBy(ESceneID scene);
+    static const std::vector<std::string>& keptBy(ESceneID scene);
+
+    // At the switch to `scene`, before it is built: releases what it neither shows nor keeps, and
+    // makes what it shows resident (decoding side by side what is not ready yet).
+    static void enter(ESceneID scene);
+    // Starts decoding on the workers what `scene` shows and is not resident, ahead of a switch
+    // to it that is coming (a button held down).
+    static void prepare(ESceneID scene);
+};
