@@ -114,6 +114,28 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 enum class Measure { Cpu, Gl };
 
+// For the CPU figure the frame still goes to GL, but nothing of it is timed: a one-pixel scissor keeps
+// the software rasteriser from filling 50,000 sprites' worth of pixels between the timed parts (seconds
+// a frame on a few threads), which would only make the run long.
+class RasterOnlyWhenTimed {
+public:
+    explicit RasterOnlyWhenTimed(Measure measure) : _on(measure == Measure::Cpu)
+    {
+        if (!_on) return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+    ~RasterOnlyWhenTimed()
+    {
+        if (_on) glDisable(GL_SCISSOR_TEST);
+    }
+    RasterOnlyWhenTimed(const RasterOnlyWhenTimed&) = delete;
+    RasterOnlyWhenTimed& operator=(const RasterOnlyWhenTimed&) = delete;
+
+private:
+    bool _on;
+};
+
 void runEngine(benchmark::State& state, Measure measure)
 {
     if (!view()) {
@@ -142,6 +164,7 @@ void runEngine(benchmark::State& state, Measure measure)
     const Rect viewport(0, 0, kWidth, kHeight);
     const Size design(kWidth, kHeight);
 
+    const RasterOnlyWhenTimed raster(measure);
     for (auto _ : state) {
         crowd.step();
         for (int i = 0; i < n; ++i) sprites[size_t(i)]->setPosition(crowd.x[size_t(i)], crowd.y[size_t(i)]);
@@ -317,6 +340,7 @@ void runFloor(benchmark::State& state, Measure measure)
     Crowd crowd(int(state.range(0)));
     const GLuint texture = sheetTexture()->getName();
     FloorBatcher batcher;
+    const RasterOnlyWhenTimed raster(measure);
     for (auto _ : state) {
         crowd.step();
         const auto start = std::chrono::steady_clock::now();
@@ -351,14 +375,17 @@ void BM_Floor_gl(benchmark::State& state)
 
 } // namespace
 
-// 120 frames a case: two seconds of play, enough for a stable median, and a default run of the whole
-// program in well under two minutes even at 50,000 sprites.
-#define BUNNY_CASES(name)                                                                                    \
-    BENCHMARK(name)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(120)->Unit(              \
-        benchmark::kMicrosecond)
-BUNNY_CASES(BM_Engine_cpu);
-BUNNY_CASES(BM_Floor_cpu);
-BUNNY_CASES(BM_Engine_gl);
-BUNNY_CASES(BM_Floor_gl);
+// A fixed number of frames a case, so that nothing untimed can stretch a run: two seconds of play (120
+// frames) where a frame is cheap; where the software rasteriser fills the frame (the GL figures),
+// fewer at 10,000 and 50,000 sprites (a third of a second to two seconds a frame on llvmpipe, depending
+// on its threads), which keeps the default run of the whole program under two minutes.
+#define BUNNY_CASES(name, frames10k, frames50k)                                                              \
+    BENCHMARK(name)->Arg(1000)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);             \
+    BENCHMARK(name)->Arg(10000)->UseManualTime()->Iterations(frames10k)->Unit(benchmark::kMicrosecond);      \
+    BENCHMARK(name)->Arg(50000)->UseManualTime()->Iterations(frames50k)->Unit(benchmark::kMicrosecond)
+BUNNY_CASES(BM_Engine_cpu, 120, 120);
+BUNNY_CASES(BM_Floor_cpu, 120, 120);
+BUNNY_CASES(BM_Engine_gl, 30, 6);
+BUNNY_CASES(BM_Floor_gl, 30, 6);
 
 BENCHMARK_MAIN();

@@ -109,6 +109,9 @@ void BM_TreatmentFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TreatmentFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed two seconds of frames: the timed part is under a millisecond, so the default minimum time
+// would take about a thousand frames, each waiting a tenth of a second or more for the rasteriser
+// (untimed), minutes a run.
+BENCHMARK(BM_TreatmentFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
