@@ -1,5 +1,5 @@
-// One frame of timers and actions for many nodes (plain moves, and the scale, fade, eased and
-// callback sequences the screens run, alone and mixed), next to the plain loop that does the moves'
+// One frame of timers and actions for many nodes (plain moves, and the scale, fade, eased, callback
+// and turn sequences the screens run, alone and mixed), next to the plain loop that does the moves'
 // arithmetic on bare structs (the floor), with the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
@@ -90,7 +90,7 @@ static int kNodes = 10000;
 constexpr float kFrame = 1.f / 60.f;
 
 // The shapes the game runs, each repeated forever on every node.
-enum class Shape { Move, Scale, Fade, Eased, Callbacks };
+enum class Shape { Move, Scale, Fade, Eased, Callbacks, Turn };
 
 long long g_calls = 0;
 
@@ -106,6 +106,8 @@ ActionInterval* sequenceOf(Shape shape)
     case Shape::Eased: // the slide-ins
         return Sequence::create(EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(10.f, 0.f))),
                                 EaseBackIn::create(MoveBy::create(0.5f, Vec2(-10.f, 0.f))));
+    case Shape::Turn: // the wobbles
+        return Sequence::create(RotateBy::create(0.5f, 15.f), RotateBy::create(0.5f, -15.f));
     case Shape::Callbacks: // wait, call, move, call
         return Sequence::create(DelayTime::create(0.3f), CallFunc::create([] { ++g_calls; }),
                                 MoveBy::create(0.3f, Vec2(10.f, 0.f)), MoveBy::create(0.4f, Vec2(-10.f, 0.f)),
@@ -175,6 +177,7 @@ BENCHMARK_CAPTURE(BM_ShapeFrame, scale, Shape::Scale)->Unit(benchmark::kMicrosec
 BENCHMARK_CAPTURE(BM_ShapeFrame, fade, Shape::Fade)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShapeFrame, eased, Shape::Eased)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShapeFrame, callbacks, Shape::Callbacks)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShapeFrame, turn, Shape::Turn)->Unit(benchmark::kMicrosecond);
 
 // A mixed frame: the moves, and one fading node among them.
 void BM_MovesWithOneFade(benchmark::State& state)

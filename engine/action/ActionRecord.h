@@ -15,8 +15,11 @@ enum class RecordRule : uint8_t {
     Interval, // the interval clock here, the progress through the object's update
     MoveBy,
     MoveTo,
+    Jump,
     Scale,
+    Rotate,
     Fade,
+    Tint,
     Ease,
     Sequence,
 };
@@ -45,11 +48,21 @@ struct alignas(64) ActionRecord {
             float startX, startY, endX, endY;
         } moveTo;
         struct {
+            float deltaX, deltaY, startX, startY, previousX, previousY, height;
+            int jumps;
+        } jump;
+        struct {
             float startX, startY, endX, endY;
         } scale;
         struct {
+            float start, delta;
+        } rotate;
+        struct {
             uint8_t start, end;
         } fade;
+        struct {
+            uint8_t start[3], end[3];
+        } tint;
         struct {
             // The running part: its timing within the sequence and its record (null when the part
             // keeps no record, which the sequence then steps through the object).

@@ -107,11 +107,20 @@ void ActionInterval::stepRecord(ActionRecord& record, float dt)
     case RecordRule::MoveTo:
         MoveTo::updateRecord(record, t);
         return;
+    case RecordRule::Jump:
+        JumpBy::updateRecord(record, t);
+        return;
     case RecordRule::Scale:
         ScaleTo::updateRecord(record, t);
         return;
+    case RecordRule::Rotate:
+        RotateTo::updateRecord(record, t);
+        return;
     case RecordRule::Fade:
         FadeTo::updateRecord(record, t);
+        return;
+    case RecordRule::Tint:
+        TintTo::updateRecord(record, t);
         return;
     case RecordRule::Ease:
         ActionEase::updateRecord(record, t);
@@ -253,21 +262,47 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
 void JumpBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = _previous = target->getPosition();
+    startJump(target, _delta);
+}
+
+void JumpBy::startJump(Node* target, const Vec2& delta)
+{
+    // JumpTo only starts differently.
+    const std::type_info& type = typeid(*this);
+    if (type == typeid(JumpBy) || type == typeid(JumpTo)) _record->rule = RecordRule::Jump;
+    auto& jump = _record->jump;
+    const Vec2 position = target->getPosition();
+    jump.startX = jump.previousX = position.x;
+    jump.startY = jump.previousY = position.y;
+    jump.deltaX = delta.x;
+    jump.deltaY = delta.y;
+    jump.height = _height;
+    jump.jumps = _jumps;
 }
 
 void JumpBy::update(float t)
 {
-    if (!_target) return;
+    updateRecord(*_record, t);
+}
+
+void JumpBy::updateRecord(ActionRecord& record, float t)
+{
+    Node* const target = record.target;
+    if (!target) return;
+    auto& jump = record.jump;
     // Each hop is the parabola 4h·f·(1 − f) over its fraction f.
-    const float hops = t * static_cast<float>(_jumps);
+    const float hops = t * static_cast<float>(jump.jumps);
     const float f = t >= 1.f ? 0.f : hops - std::floor(hops);
-    const float lift = _height * 4.f * f * (1.f - f);
-    const Vec2 current = _target->getPosition();
-    _start += current - _previous;
-    const Vec2 next = _start + Vec2(_delta.x * t, _delta.y * t + lift);
-    _target->setPositionFromAction(next);
-    _previous = next;
+    const float lift = jump.height * 4.f * f * (1.f - f);
+    // Whatever else moved the node since the last frame is kept.
+    const Vec2 current = target->getPosition();
+    const Vec2 start = Vec2(jump.startX, jump.startY) + (current - Vec2(jump.previousX, jump.previousY));
+    const Vec2 next = start + Vec2(jump.deltaX * t, jump.deltaY * t + lift);
+    target->setPositionFromAction(next);
+    jump.startX = start.x;
+    jump.startY = start.y;
+    jump.previousX = next.x;
+    jump.previousY = next.y;
 }
 
 JumpBy* JumpBy::clone() const
@@ -292,8 +327,8 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
 
 void JumpTo::startWithTarget(Node* target)
 {
-    JumpBy::startWithTarget(target);
-    _delta = _end - _start;
+    ActionInterval::startWithTarget(target);
+    startJump(target, _end - target->getPosition());
 }
 
 JumpTo* JumpTo::clone() const
@@ -405,15 +440,22 @@ RotateTo* RotateTo::create(float duration, float degrees)
 void RotateTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = std::fmod(target->getRotation(), 360.f);
-    _delta = std::fmod(_end - _start, 360.f);
-    if (_delta > 180.f) _delta -= 360.f;
-    if (_delta < -180.f) _delta += 360.f;
+    if (typeid(*this) == typeid(RotateTo)) _record->rule = RecordRule::Rotate;
+    auto& rotate = _record->rotate;
+    rotate.start = std::fmod(target->getRotation(), 360.f);
+    rotate.delta = std::fmod(_end - rotate.start, 360.f);
+    if (rotate.delta > 180.f) rotate.delta -= 360.f;
+    if (rotate.delta < -180.f) rotate.delta += 360.f;
 }
 
 void RotateTo::update(float t)
 {
-    if (_target) _target->setRotation(_start + _delta * t);
+    updateRecord(*_record, t);
+}
+
+void RotateTo::updateRecord(ActionRecord& record, float t)
+{
+    if (record.target) record.target->setRotation(record.rotate.start + record.rotate.delta * t);
 }
 
 RotateTo* RotateTo::clone() const
@@ -433,12 +475,14 @@ RotateBy* RotateBy::create(float duration, float degrees)
 void RotateBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = target->getRotation();
+    if (typeid(*this) == typeid(RotateBy)) _record->rule = RecordRule::Rotate;
+    _record->rotate.start = target->getRotation();
+    _record->rotate.delta = _delta;
 }
 
 void RotateBy::update(float t)
 {
-    if (_target) _target->setRotation(_start + _delta * t);
+    RotateTo::updateRecord(*_record, t);
 }
 
 RotateBy* RotateBy::clone() const
@@ -537,14 +581,29 @@ TintTo* TintTo::create(float duration, const Color3B& color)
 void TintTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _start = target->getColor();
+    if (typeid(*this) == typeid(TintTo)) _record->rule = RecordRule::Tint;
+    auto& tint = _record->tint;
+    const Color3B start = target->getColor();
+    tint.start[0] = start.r;
+    tint.start[1] = start.g;
+    tint.start[2] = start.b;
+    tint.end[0] = _end.r;
+    tint.end[1] = _end.g;
+    tint.end[2] = _end.b;
 }
 
 void TintTo::update(float t)
 {
-    if (!_target) return;
-    _target->setColor(
-        Color3B(lerpByte(_start.r, _end.r, t), lerpByte(_start.g, _end.g, t), lerpByte(_start.b, _end.b, t)));
+    updateRecord(*_record, t);
+}
+
+void TintTo::updateRecord(ActionRecord& record, float t)
+{
+    const auto& tint = record.tint;
+    if (record.target)
+        record.target->setColor(Color3B(lerpByte(tint.start[0], tint.end[0], t),
+                                        lerpByte(tint.start[1], tint.end[1], t),
+                                        lerpByte(tint.start[2], tint.end[2], t)));
 }
 
 TintTo* TintTo::clone() const

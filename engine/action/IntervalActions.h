@@ -86,14 +86,14 @@ public:
     void update(float t) override;
     JumpBy* clone() const override;
     JumpBy* reverse() const override;
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     JumpBy(float duration, const Vec2& delta, float height, int jumps);
+    void startJump(Node* target, const Vec2& delta);
     Vec2 _delta;
     float _height;
     int _jumps;
-    Vec2 _start;
-    Vec2 _previous;
 };
 
 // Hops to a position.
@@ -144,12 +144,12 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
+    // Both rotations turn by the record's delta from where they started.
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     RotateTo(float duration, float degrees);
     float _end;
-    float _start = 0.f;
-    float _delta = 0.f;
 };
 
 class RotateBy : public ActionInterval {
@@ -163,7 +163,6 @@ public:
 protected:
     RotateBy(float duration, float degrees);
     float _delta;
-    float _start = 0.f;
 };
 
 class FadeTo : public ActionInterval {
@@ -205,11 +204,11 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     TintTo* clone() const override;
+    static void updateRecord(ActionRecord& record, float t);
 
 protected:
     TintTo(float duration, const Color3B& color);
     Color3B _end;
-    Color3B _start;
 };
 
 class DelayTime : public ActionInterval {

@@ -2,9 +2,9 @@
 
 #include "action/IntervalActions.h"
 
-// Look-alikes of the plain moves, scales, fades and delay. A motion built from them must run exactly as one
-// built from the plain classes: nothing in the engine may step the exact classes another way (a shortcut for
-// them would drift from the rule every other action follows).
+// Look-alikes of the plain moves, jumps, scales, turns, fades, tints and delay. A motion built from them must
+// run exactly as one built from the plain classes: nothing in the engine may step the exact classes another
+// way (a shortcut for them would drift from the rule every other action follows).
 class FullStepMoveBy : public engine::MoveBy {
 public:
     static FullStepMoveBy* create(float duration, const engine::Vec2& delta)
@@ -69,4 +69,59 @@ public:
 
 protected:
     using FadeTo::FadeTo;
+};
+
+class FullStepRotateTo : public engine::RotateTo {
+public:
+    static FullStepRotateTo* create(float duration, float degrees)
+    {
+        return engine::autoreleaseAction(new FullStepRotateTo(duration, degrees));
+    }
+
+protected:
+    using RotateTo::RotateTo;
+};
+
+class FullStepRotateBy : public engine::RotateBy {
+public:
+    static FullStepRotateBy* create(float duration, float degrees)
+    {
+        return engine::autoreleaseAction(new FullStepRotateBy(duration, degrees));
+    }
+
+protected:
+    using RotateBy::RotateBy;
+};
+
+class FullStepTintTo : public engine::TintTo {
+public:
+    static FullStepTintTo* create(float duration, const engine::Color3B& color)
+    {
+        return engine::autoreleaseAction(new FullStepTintTo(duration, color));
+    }
+
+protected:
+    using TintTo::TintTo;
+};
+
+class FullStepJumpBy : public engine::JumpBy {
+public:
+    static FullStepJumpBy* create(float duration, const engine::Vec2& delta, float height, int jumps)
+    {
+        return engine::autoreleaseAction(new FullStepJumpBy(duration, delta, height, jumps));
+    }
+
+protected:
+    using JumpBy::JumpBy;
+};
+
+class FullStepJumpTo : public engine::JumpTo {
+public:
+    static FullStepJumpTo* create(float duration, const engine::Vec2& position, float height, int jumps)
+    {
+        return engine::autoreleaseAction(new FullStepJumpTo(duration, position, height, jumps));
+    }
+
+protected:
+    using JumpTo::JumpTo;
 };

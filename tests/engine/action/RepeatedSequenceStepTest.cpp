@@ -35,12 +35,24 @@ protected:
     using MoveBy::MoveBy;
 };
 
-enum class Kind { MoveBy, MoveTo, Delay, ScaleTo, ScaleBy, FadeTo };
+enum class Kind {
+    MoveBy,
+    MoveTo,
+    Delay,
+    ScaleTo,
+    ScaleBy,
+    FadeTo,
+    RotateTo,
+    RotateBy,
+    TintTo,
+    JumpBy,
+    JumpTo
+};
 
 struct Leg {
     Kind kind;
     float duration;
-    Vec2 value; // scales and fades take x
+    Vec2 value; // scales, fades and turns take x; tints go to (x, y, 255 - x); jumps hop 12 high twice
 };
 
 FiniteTimeAction* makeLeg(const Leg& leg, bool fullStep)
@@ -63,6 +75,26 @@ FiniteTimeAction* makeLeg(const Leg& leg, bool fullStep)
         return fullStep ? static_cast<FiniteTimeAction*>(FullStepFadeTo::create(leg.duration, opacity))
                         : FadeTo::create(leg.duration, opacity);
     }
+    case Kind::RotateTo:
+        return fullStep ? static_cast<FiniteTimeAction*>(FullStepRotateTo::create(leg.duration, leg.value.x))
+                        : RotateTo::create(leg.duration, leg.value.x);
+    case Kind::RotateBy:
+        return fullStep ? static_cast<FiniteTimeAction*>(FullStepRotateBy::create(leg.duration, leg.value.x))
+                        : RotateBy::create(leg.duration, leg.value.x);
+    case Kind::TintTo: {
+        const Color3B color(static_cast<uint8_t>(leg.value.x), static_cast<uint8_t>(leg.value.y),
+                            static_cast<uint8_t>(255.f - leg.value.x));
+        return fullStep ? static_cast<FiniteTimeAction*>(FullStepTintTo::create(leg.duration, color))
+                        : TintTo::create(leg.duration, color);
+    }
+    case Kind::JumpBy:
+        return fullStep
+                   ? static_cast<FiniteTimeAction*>(FullStepJumpBy::create(leg.duration, leg.value, 12.f, 2))
+                   : JumpBy::create(leg.duration, leg.value, 12.f, 2);
+    case Kind::JumpTo:
+        return fullStep
+                   ? static_cast<FiniteTimeAction*>(FullStepJumpTo::create(leg.duration, leg.value, 12.f, 2))
+                   : JumpTo::create(leg.duration, leg.value, 12.f, 2);
     case Kind::Delay:
         break;
     }
@@ -94,6 +126,8 @@ struct FrameState {
     Vec2 position;
     float scaleX = 0.f, scaleY = 0.f;
     uint8_t opacity = 0;
+    float rotation = 0.f;
+    Color3B color;
     std::vector<float> elapsed;
     std::vector<bool> done;
     std::vector<bool> running; // per part: a running part has a target, an ended one has none
@@ -139,6 +173,8 @@ protected:
         state.scaleX = run.node->getScaleX();
         state.scaleY = run.node->getScaleY();
         state.opacity = run.node->getOpacity();
+        state.rotation = run.node->getRotation();
+        state.color = run.node->getColor();
         for (const Sequence* sequence : run.sequences) {
             state.elapsed.push_back(sequence->getElapsed());
             state.done.push_back(sequence->isDone());
@@ -170,6 +206,10 @@ void expectSame(const FrameState& plain, const FrameState& full, size_t frame)
     ASSERT_EQ(plain.scaleX, full.scaleX) << "frame " << frame;
     ASSERT_EQ(plain.scaleY, full.scaleY) << "frame " << frame;
     ASSERT_EQ(plain.opacity, full.opacity) << "frame " << frame;
+    ASSERT_EQ(plain.rotation, full.rotation) << "frame " << frame;
+    ASSERT_EQ(plain.color.r, full.color.r) << "frame " << frame;
+    ASSERT_EQ(plain.color.g, full.color.g) << "frame " << frame;
+    ASSERT_EQ(plain.color.b, full.color.b) << "frame " << frame;
     ASSERT_EQ(plain.elapsed, full.elapsed) << "frame " << frame;
     ASSERT_EQ(plain.done, full.done) << "frame " << frame;
     ASSERT_EQ(plain.running, full.running) << "frame " << frame;
@@ -228,6 +268,13 @@ const std::vector<Leg> kPulse{{Kind::ScaleTo, 0.3f, Vec2(1.5f, 0.f)},
                               {Kind::ScaleTo, 0.25f, Vec2(1.f, 0.f)}};
 const std::vector<Leg> kFadeOutAndIn{{Kind::FadeTo, 0.4f, Vec2(80.f, 0.f)},
                                      {Kind::FadeTo, 0.35f, Vec2(255.f, 0.f)}};
+// A wobble (the turn the short way to 350 degrees goes back through 0) and a blush.
+const std::vector<Leg> kWobble{{Kind::RotateTo, 0.3f, Vec2(350.f, 0.f)},
+                               {Kind::RotateBy, 0.2f, Vec2(25.f, 0.f)},
+                               {Kind::RotateTo, 0.25f, Vec2(0.f, 0.f)}};
+const std::vector<Leg> kBlush{{Kind::TintTo, 0.3f, Vec2(255.f, 90.f)},
+                              {Kind::TintTo, 0.45f, Vec2(0.f, 255.f)}};
+const std::vector<Leg> kHops{{Kind::JumpBy, 0.4f, Vec2(20.f, 0.f)}, {Kind::JumpTo, 0.35f, Vec2(31.f, 17.f)}};
 
 INSTANTIATE_TEST_SUITE_P(
     Motions, RepeatedSequenceStep,
@@ -257,7 +304,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A pulse and a fade, alone and beside a move on the same node.
         MotionCase{"PulseAndFade", {kPulse, kFadeOutAndIn}, kUneven},
         MotionCase{"MoveBesidePulse", {kThereAndBack, kPulse}, kSixtieth},
-        MotionCase{"OncePulseAndFade", {kPulse, kFadeOutAndIn}, kSixtieth, false}),
+        MotionCase{"OncePulseAndFade", {kPulse, kFadeOutAndIn}, kSixtieth, false},
+        // Turns, tints and hops, and hops beside a move (both add up on the position).
+        MotionCase{"WobbleBlushAndHops", {kWobble, kBlush, kHops}, kUneven},
+        MotionCase{"HopsBesideAMove", {kThereAndBack, kHops}, kSixtieth},
+        MotionCase{"OnceWobbleAndHops", {kWobble, kHops}, kUneven, false}),
     [](const ::testing::TestParamInfo<MotionCase>& param) { return param.param.name; });
 
 // On the edge of a leg's end: the frame length at which the first leg just ends is found on the full
