@@ -73,6 +73,9 @@ struct alignas(64) ActionRecord {
         } sequence;
         struct {
             ActionRecord* inner;
+            // The easing curve and its rate or period (unused by the fixed curves).
+            float (*curve)(float t, float parameter);
+            float parameter;
         } ease;
     };
 

@@ -15,10 +15,13 @@ bool hasInner(const ActionInterval* action)
 
 } // namespace
 
-ActionEase::ActionEase(ActionInterval* action) : ActionInterval(action->getDuration()), _inner(action)
+ActionEase::ActionEase(ActionInterval* action, Curve curve, float parameter)
+    : ActionInterval(action->getDuration()), _inner(action)
 {
     _inner->retain();
     _record->ease.inner = _inner->record();
+    _record->ease.curve = curve;
+    _record->ease.parameter = parameter;
 }
 
 ActionEase::~ActionEase()
@@ -46,8 +49,8 @@ void ActionEase::update(float t)
 
 void ActionEase::updateRecord(ActionRecord& record, float t)
 {
-    const auto* self = static_cast<const ActionEase*>(record.owner);
-    ActionInterval::updateRecord(*record.ease.inner, self->ease(t));
+    const auto& ease = record.ease;
+    ActionInterval::updateRecord(*ease.inner, ease.curve(t, ease.parameter));
 }
 
 // ---- rate curves ----
@@ -68,9 +71,8 @@ EaseIn* EaseIn::reverse() const
     return back ? create(back, 1.f / _rate) : nullptr;
 }
 
-float EaseIn::ease(float t) const
+EaseIn::EaseIn(ActionInterval* action, float rate) : EaseRateAction(action, rate, easing::rateIn)
 {
-    return easing::rateIn(t, _rate);
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate)
@@ -89,9 +91,8 @@ EaseOut* EaseOut::reverse() const
     return back ? create(back, 1.f / _rate) : nullptr;
 }
 
-float EaseOut::ease(float t) const
+EaseOut::EaseOut(ActionInterval* action, float rate) : EaseRateAction(action, rate, easing::rateOut)
 {
-    return easing::rateOut(t, _rate);
 }
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate)
@@ -110,9 +111,8 @@ EaseInOut* EaseInOut::reverse() const
     return back ? create(back, _rate) : nullptr;
 }
 
-float EaseInOut::ease(float t) const
+EaseInOut::EaseInOut(ActionInterval* action, float rate) : EaseRateAction(action, rate, easing::rateInOut)
 {
-    return easing::rateInOut(t, _rate);
 }
 
 // ---- fixed curves ----
@@ -131,9 +131,8 @@ float EaseInOut::ease(float t) const
         ActionInterval* back = _inner->reverse();                                                            \
         return back ? Mirror::create(back) : nullptr;                                                        \
     }                                                                                                        \
-    float Name::ease(float t) const                                                                          \
+    Name::Name(ActionInterval* action) : ActionEase(action, [](float t, float) { return curve(t); })         \
     {                                                                                                        \
-        return curve(t);                                                                                     \
     }
 
 ENGINE_DEFINE_EASE(EaseExponentialIn, EaseExponentialOut, easing::exponentialIn)
@@ -166,9 +165,9 @@ ActionEase* EaseElasticOut::reverse() const
     return back ? EaseElasticIn::create(back, _period) : nullptr;
 }
 
-float EaseElasticOut::ease(float t) const
+EaseElasticOut::EaseElasticOut(ActionInterval* action, float period)
+    : ActionEase(action, easing::elasticOut, period), _period(period)
 {
-    return easing::elasticOut(t, _period);
 }
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period)
@@ -187,9 +186,9 @@ ActionEase* EaseElasticIn::reverse() const
     return back ? EaseElasticOut::create(back, _period) : nullptr;
 }
 
-float EaseElasticIn::ease(float t) const
+EaseElasticIn::EaseElasticIn(ActionInterval* action, float period)
+    : ActionEase(action, easing::elasticIn, period), _period(period)
 {
-    return easing::elasticIn(t, _period);
 }
 
 } // namespace engine

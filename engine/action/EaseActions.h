@@ -4,12 +4,13 @@
 
 namespace engine {
 
-// Runs an interval action through an easing curve (see action/Easing.h).
+// Runs an interval action through an easing curve (see action/Easing.h). Each class gives its curve
+// and parameter once, when made; the record holds them, so a frame eases without reading the object.
 class ActionEase : public ActionInterval {
 public:
     void startWithTarget(Node* target) override;
     void stop() override;
-    // Final: the curves differ only in ease(), so a frame can run any of them from the record.
+    // Final: the curves differ only in their function, so a frame can run any of them from the record.
     void update(float t) final;
     ActionInterval* getInnerAction() const { return _inner; }
     static void updateRecord(ActionRecord& record, float t);
@@ -17,9 +18,9 @@ public:
     ActionEase* clone() const override = 0;
 
 protected:
-    explicit ActionEase(ActionInterval* action);
+    using Curve = float (*)(float t, float parameter);
+    ActionEase(ActionInterval* action, Curve curve, float parameter = 0.f);
     ~ActionEase() override;
-    virtual float ease(float t) const = 0;
 
     ActionInterval* _inner;
 };
@@ -30,7 +31,10 @@ public:
     float getRate() const { return _rate; }
 
 protected:
-    EaseRateAction(ActionInterval* action, float rate) : ActionEase(action), _rate(rate) {}
+    EaseRateAction(ActionInterval* action, float rate, Curve curve)
+        : ActionEase(action, curve, rate), _rate(rate)
+    {
+    }
     float _rate;
 };
 
@@ -41,8 +45,7 @@ public:
     EaseIn* reverse() const override;
 
 protected:
-    using EaseRateAction::EaseRateAction;
-    float ease(float t) const override;
+    EaseIn(ActionInterval* action, float rate);
 };
 
 class EaseOut : public EaseRateAction {
@@ -52,8 +55,7 @@ public:
     EaseOut* reverse() const override;
 
 protected:
-    using EaseRateAction::EaseRateAction;
-    float ease(float t) const override;
+    EaseOut(ActionInterval* action, float rate);
 };
 
 class EaseInOut : public EaseRateAction {
@@ -63,8 +65,7 @@ public:
     EaseInOut* reverse() const override;
 
 protected:
-    using EaseRateAction::EaseRateAction;
-    float ease(float t) const override;
+    EaseInOut(ActionInterval* action, float rate);
 };
 
 // The fixed curves. Each reverses to its mirror curve around the reversed action.
@@ -76,8 +77,7 @@ protected:
         ActionEase* reverse() const override;                                                                \
                                                                                                              \
     protected:                                                                                               \
-        using ActionEase::ActionEase;                                                                        \
-        float ease(float t) const override;                                                                  \
+        explicit Name(ActionInterval* action);                                                               \
     };
 
 ENGINE_DECLARE_EASE(EaseExponentialIn)
@@ -101,8 +101,7 @@ public:
     float getPeriod() const { return _period; }
 
 protected:
-    EaseElasticOut(ActionInterval* action, float period) : ActionEase(action), _period(period) {}
-    float ease(float t) const override;
+    EaseElasticOut(ActionInterval* action, float period);
     float _period;
 };
 
@@ -114,8 +113,7 @@ public:
     float getPeriod() const { return _period; }
 
 protected:
-    EaseElasticIn(ActionInterval* action, float period) : ActionEase(action), _period(period) {}
-    float ease(float t) const override;
+    EaseElasticIn(ActionInterval* action, float period);
     float _period;
 };
 
