@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/mman.h>
+
 #include "base/ProcessMemory.h"
 
 namespace {
@@ -34,12 +36,15 @@ TEST(ProcessMemoryTest, AResetPeakStartsFromThePresentSizeWhileTheProcessPeakSta
     if (!engine::ProcessMemory::resetPeak()) GTEST_SKIP() << "the system keeps its high-water mark";
     const auto peakRestarts = [] {
         constexpr size_t kBlock = 64u << 20;
-        auto* block = static_cast<char*>(std::malloc(kBlock));
+        // Pages of its own straight from the system, so no allocator (a sanitizer's quarantine)
+        // keeps them once they are given back.
+        void* pages = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) std::_Exit(2);
+        auto* block = static_cast<char*>(pages);
         std::memset(block, 1, kBlock);
         g_escaped = block;
         const size_t withBlock = engine::ProcessMemory::residentBytes();
-        // A block this size has pages of its own, which go back when it is freed.
-        std::free(block);
+        munmap(pages, kBlock);
         engine::ProcessMemory::resetPeak();
         const bool restarted = engine::ProcessMemory::peakSinceReset() + kBlock / 2 < withBlock;
         const bool kept = engine::ProcessMemory::peakResidentBytes() + kBlock / 8 > withBlock;
