@@ -14,6 +14,12 @@ struct BlendFunc {
 
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+    // The source weighted by its own alpha, the target kept whole where that alpha is zero: a fully
+    // transparent source leaves every channel of the target as it was.
+    constexpr bool keepsTargetUnderTransparentSource() const
+    {
+        return src == 0x0302 && (dst == 0x0303 || dst == 1);
+    }
 
     static const BlendFunc ALPHA_NON_PREMULTIPLIED; // SRC_ALPHA, ONE_MINUS_SRC_ALPHA (the default)
     static const BlendFunc ALPHA_PREMULTIPLIED;     // ONE, ONE_MINUS_SRC_ALPHA

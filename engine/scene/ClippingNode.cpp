@@ -20,6 +20,8 @@ namespace {
 
 // Depth of the clipping being executed; commands run one after another on the GL thread.
 int g_depth = 0;
+// Stencils being visited (queued) right now, nested clipping nodes included.
+int g_stencilVisits = 0;
 
 // The stencil state in force before a clipping node, put back after it.
 struct SavedStencil {
@@ -135,6 +137,11 @@ int ClippingNode::currentDepth()
     return g_depth;
 }
 
+bool ClippingNode::mayLeaveOutTransparentDraw(const BlendFunc& blend)
+{
+    return g_stencilVisits == 0 && blend.keepsTargetUnderTransparentSource();
+}
+
 void ClippingNode::setStencil(Node* stencil)
 {
     if (stencil == _stencil) return;
@@ -180,6 +187,13 @@ void ClippingNode::cleanup()
 }
 
 void ClippingNode::visitStencil(Renderer* renderer, uint32_t flags)
+{
+    ++g_stencilVisits;
+    visitStencilNodes(renderer, flags);
+    --g_stencilVisits;
+}
+
+void ClippingNode::visitStencilNodes(Renderer* renderer, uint32_t flags)
 {
     if (_alphaThreshold >= 1.f) {
         _stencil->visit(renderer, _modelViewTransform, flags);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/BlendFunc.h"
 #include "scene/Node.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ public:
 
     // Nesting depth of the clipping being submitted right now (0 outside any); for tests.
     static int currentDepth();
+    // Whether a node may leave out a draw whose pixels are all fully transparent: the blend leaves the
+    // target as it is, and no stencil is being visited (there even a transparent rectangle marks its
+    // area).
+    static bool mayLeaveOutTransparentDraw(const BlendFunc& blend);
 
 protected:
     ClippingNode() = default;
@@ -42,6 +47,7 @@ protected:
 
     // Visits the stencil, with the alpha-test program on sprite and draw-node stencils when needed.
     void visitStencil(Renderer* renderer, uint32_t flags);
+    void visitStencilNodes(Renderer* renderer, uint32_t flags);
 
     Node* _stencil = nullptr;
     bool _inverted = false;

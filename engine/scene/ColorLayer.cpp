@@ -2,6 +2,7 @@
 
 #include "core/Director.h"
 #include "render/TextureCache.h"
+#include "scene/ClippingNode.h"
 
 namespace engine {
 
@@ -62,6 +63,9 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height)
 void ColorLayer::draw(Renderer* renderer, const AffineTransform& t, uint32_t)
 {
     if (!renderer || _contentSize.width <= 0.f || _contentSize.height <= 0.f) return;
+    // A layer faded out (or kept transparent to hold its children) shades a whole screen of pixels
+    // for nothing.
+    if (_displayedOpacity == 0 && ClippingNode::mayLeaveOutTransparentDraw(_blendFunc)) return;
     const float w = _contentSize.width, h = _contentSize.height;
     Vertex2D* q = renderer->addQuads(TextureCache::getInstance()->getWhiteTexture(), nullptr, _blendFunc, 1);
     const float corners[8] = {0.f, 0.f, w, 0.f, 0.f, h, w, h};

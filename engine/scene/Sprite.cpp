@@ -8,6 +8,7 @@
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
+#include "scene/ClippingNode.h"
 
 namespace engine {
 
@@ -329,7 +330,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& t, uint32_t flags)
         _quadTransform = t;
         _quadDirty = false;
     }
-    if (_displayedOpacity == 0 && _blendFunc == BlendFunc::ALPHA_NON_PREMULTIPLIED) return;
+    if (_displayedOpacity == 0 && ClippingNode::mayLeaveOutTransparentDraw(_blendFunc)) return;
     renderer->addQuad(_texture, _programState, _blendFunc, _quad);
 }
 

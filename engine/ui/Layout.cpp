@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/Renderer.h"
+#include "scene/ClippingNode.h"
 #include "ui/WidgetPicture.h"
 
 namespace engine {
@@ -130,7 +131,11 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentTransform, u
 
 void Layout::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags)
 {
-    if (_hasBackgroundColor && _contentSize.width > 0.f && _contentSize.height > 0.f) {
+    const auto a = static_cast<uint8_t>(_backgroundOpacity * _displayedOpacity / 255);
+    // A transparent background only holds the children: nothing to shade.
+    const bool shows =
+        a != 0 || !ClippingNode::mayLeaveOutTransparentDraw(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    if (_hasBackgroundColor && shows && _contentSize.width > 0.f && _contentSize.height > 0.f) {
         const Vec2 corners[4] = {transform.apply(Vec2(0.f, 0.f)),
                                  transform.apply(Vec2(_contentSize.width, 0.f)),
                                  transform.apply(Vec2(0.f, _contentSize.height)),
@@ -138,7 +143,6 @@ void Layout::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
         const auto r = static_cast<uint8_t>(_backgroundColor.r * _displayedColor.r / 255);
         const auto g = static_cast<uint8_t>(_backgroundColor.g * _displayedColor.g / 255);
         const auto b = static_cast<uint8_t>(_backgroundColor.b * _displayedColor.b / 255);
-        const auto a = static_cast<uint8_t>(_backgroundOpacity * _displayedOpacity / 255);
         Vertex2D* quad = renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, 1);
         for (int i = 0; i < 4; ++i) {
             quad[i].x = corners[i].x;

@@ -15,6 +15,7 @@
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "ui/Layout.h"
 
 using engine::BlendFunc;
 using engine::Director;
@@ -109,6 +110,52 @@ TEST_F(BatchingTest, TextureBlendAndCustomCommandsBreakBatchesInOrder)
         }
         EXPECT_EQ(drawCallsOfOneFrame(), c.drawCalls);
         EXPECT_EQ(customRuns, std::count(c.sequence, c.sequence + std::strlen(c.sequence), 'c'));
+        Director::destroyInstance();
+        Director::getInstance()->setGLView(view());
+    }
+}
+
+TEST_F(BatchingTest, FullyTransparentBackgroundsCostNoDrawUnlessTheirBlendAddsColour)
+{
+    struct Case {
+        const char* name;
+        uint8_t opacity, parentOpacity;
+        BlendFunc blend;
+        bool layout; // a widget panel's background colour instead of a colour layer
+        unsigned drawCalls;
+    };
+    const Case cases[] = {
+        {"transparent layer", 0, 255, BlendFunc::ALPHA_NON_PREMULTIPLIED, false, 0},
+        {"transparent additive layer", 0, 255, BlendFunc::ADDITIVE, false, 0},
+        // Premultiplied colour is added whatever the alpha.
+        {"transparent premultiplied layer", 0, 255, BlendFunc::ALPHA_PREMULTIPLIED, false, 1},
+        {"faint layer", 1, 255, BlendFunc::ALPHA_NON_PREMULTIPLIED, false, 1},
+        {"layer of a faded-out parent", 255, 0, BlendFunc::ALPHA_NON_PREMULTIPLIED, false, 0},
+        {"transparent panel", 0, 255, BlendFunc::ALPHA_NON_PREMULTIPLIED, true, 0},
+        {"faint panel", 1, 255, BlendFunc::ALPHA_NON_PREMULTIPLIED, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = startScene();
+        engine::Node* parent = engine::Node::create();
+        parent->setCascadeOpacityEnabled(true);
+        parent->setOpacity(c.parentOpacity);
+        scene->addChild(parent);
+        if (c.layout) {
+            engine::Layout* panel = engine::Layout::create();
+            panel->setContentSize(engine::Size(32, 32));
+            panel->setBackgroundColor(engine::Color3B(200, 10, 10));
+            panel->setBackgroundColorOpacity(c.opacity);
+            parent->addChild(panel);
+        } else {
+            engine::ColorLayer* layer =
+                engine::ColorLayer::create(engine::Color4B(200, 10, 10, c.opacity), 32, 32);
+            layer->setBlendFunc(c.blend);
+            parent->addChild(layer);
+        }
+        // What is drawn after it still draws.
+        scene->addChild(Sprite::createWithSpriteFrameName("dot.png"));
+        EXPECT_EQ(drawCallsOfOneFrame(), c.drawCalls + 1);
         Director::destroyInstance();
         Director::getInstance()->setGLView(view());
     }

@@ -6,6 +6,7 @@
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "scene/ClippingNode.h"
+#include "scene/ColorLayer.h"
 #include "scene/DrawNode.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
@@ -140,6 +141,36 @@ TEST_F(ClippingNodeTest, AnAlphaThresholdIgnoresFaintStencilPixels)
     EXPECT_EQ(rgbAt(frame, 96, 64), RGB_RED);
     // The stencil gets its own program back after the visit.
     EXPECT_EQ(stencil->getProgramState(), nullptr);
+}
+
+TEST_F(ClippingNodeTest, TransparentStencilsStillMarkTheirRectangles)
+{
+    // Fully transparent layers and sprites draw nothing on screen, but as a stencil their rectangle
+    // is the window.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Image* picture = Image::create();
+    ASSERT_TRUE(picture->initWithRawRGBA(1, 1, white));
+    Texture2D* texture = TextureCache::getInstance()->addImage(picture, "one white pixel");
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "colour layer" : "sprite");
+        scene()->removeAllChildren();
+        Node* stencil = nullptr;
+        if (kind == 0) {
+            stencil = ColorLayer::create(Color4B(0, 0, 0, 0), 40, 40);
+        } else {
+            Sprite* sprite = Sprite::createWithTexture(texture);
+            sprite->setAnchorPoint(Vec2(0.f, 0.f));
+            sprite->setScale(40.f);
+            sprite->setOpacity(0);
+            stencil = sprite;
+        }
+        stencil->setPosition(44, 44);
+        addWindow(stencil, false);
+        Image* frame = renderFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(rgbAt(frame, 64, 64), RGB_RED);
+        EXPECT_EQ(rgbAt(frame, 20, 20), RGB_BLUE);
+    }
 }
 
 TEST_F(ClippingNodeTest, WithoutAStencilTheChildrenDrawUnclipped)
