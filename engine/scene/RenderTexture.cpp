@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/Scheduler.h"
 #include "core/WorkerPool.h"
 #include "render/Framebuffer.h"
 #include "render/GLContextState.h"
@@ -21,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr int MAX_SIDE = 8192;
+// Seconds between reading a saved texture's pixels and writing and reporting its file.
+constexpr float kSaveReportDelay = 0.2f;
 
 Renderer* currentRenderer()
 {
@@ -328,9 +332,11 @@ bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallbac
         FileUtils::getInstance()->createDirectory(path.substr(0, folderEnd));
 
     // Kept alive until the file is written. The pixels are read after the next frame is rendered;
-    // the encoding, most of the work, runs on a worker thread, and the file is written and reported
-    // at the start of the frame after, waiting for the encoding if it is not done: always the same
-    // frame, however busy the workers are.
+    // the encoding, most of the work, runs on a worker thread, and the file is written and reported a
+    // fixed time later on the game's clock (so always on the same frame, however busy the workers
+    // are), waiting there for the encoding if it is not done yet. The next frame would be too soon:
+    // headless frames follow each other at once, and a task no worker has started yet is run by the
+    // one who waits for it, here the main thread.
     retain();
     renderer->addAfterFrameCallback([this, path, isRGBA, callback] {
         auto* image = new (std::nothrow) Image();
@@ -343,11 +349,16 @@ bool RenderTexture::saveToFile(const std::string& name, bool isRGBA, SaveCallbac
         WorkerPool::TaskPtr task = WorkerPool::getInstance()->submit([image, isRGBA, encoded] {
             encoded->ok = image->encodePngQuietly(encoded->bytes, isRGBA, encoded->error);
         });
-        Director::getInstance()->runOnMainThread([this, path, callback, image, task, encoded] {
-            task->wait();
-            image->release();
-            finishSave(path, encoded.get(), callback);
-        });
+        static unsigned saves = 0;
+        const std::string key = "RenderTexture_save_" + std::to_string(++saves);
+        Director::getInstance()->getScheduler()->schedule(
+            [this, path, callback, image, task, encoded](float) {
+                task->wait();
+                image->release();
+                finishSave(path, encoded.get(), callback);
+            },
+            // Its own target: a node's cleanup (this texture leaving a parent) drops its node's timers.
+            encoded.get(), 0.f, 0, kSaveReportDelay, false, key);
     });
     return true;
 }

@@ -51,7 +51,7 @@ public:
     Image* newImage(bool flipToUpright = true);
 
     // Asks for a PNG of the texture after the next frame is rendered (the file is written and the
-    // callback called at the start of the frame after it). A plain name ("shot.png", or
+    // callback called 0.2 s of game time after that frame). A plain name ("shot.png", or
     // "/shot.png" as the game writes it) goes into the writable path; a full path with a folder
     // ("/sdcard/pictures/shot.png") is used as given. RGB drops the alpha channel. False (logged) when
     // the request cannot be accepted: no GL context, an empty name or one that climbs out of the

@@ -135,7 +135,7 @@ TEST_F(RenderTextureTest, Rgb565ReadsBackAsOpaqueColourAndSavesAsRgb)
         called = true;
         savedOk = saved;
     }));
-    frames(2);
+    advance(0.25f);
     ASSERT_TRUE(called);
     EXPECT_TRUE(savedOk);
     // Colour type 2 (RGB, no alpha) in the PNG header.
@@ -150,7 +150,7 @@ TEST_F(RenderTextureTest, Rgb565ReadsBackAsOpaqueColourAndSavesAsRgb)
     expectPixel(&reread, 20, 8, {128, 128, 0, 255}, 8);
 }
 
-TEST_F(RenderTextureTest, SavingIsReportedOnTheFrameAfterTheNextUnderTheWritablePathOrAGivenFolder)
+TEST_F(RenderTextureTest, SavingIsReportedAFixedTimeAfterTheNextFrameUnderTheWritablePathOrAGivenFolder)
 {
     RenderTexture* layer = RenderTexture::create(8, 8);
     scene()->addChild(layer); // kept beyond the frame
@@ -165,8 +165,9 @@ TEST_F(RenderTextureTest, SavingIsReportedOnTheFrameAfterTheNextUnderTheWritable
     ASSERT_TRUE(layer->saveToFile(folder + "/shot.png", true, record));
     EXPECT_TRUE(written.empty()); // nothing before the frame is rendered
     frames(1);
-    // The pixels are read after that frame; the file is written and reported at the start of the
-    // next one, whatever the worker threads were doing.
+    // The pixels are read after that frame; the file is written and reported 0.2 s of game time
+    // later (on the twelfth frame after it), whatever the worker threads were doing meanwhile.
+    frames(11);
     EXPECT_TRUE(written.empty());
     frames(1);
     ASSERT_EQ(written.size(), 2u);
