@@ -65,10 +65,12 @@ FiniteTimeAction* makeLeg(const Leg& leg, bool fullStep)
         return fullStep ? static_cast<FiniteTimeAction*>(FullStepMoveTo::create(leg.duration, leg.value))
                         : MoveTo::create(leg.duration, leg.value);
     case Kind::ScaleTo:
-        return fullStep ? static_cast<FiniteTimeAction*>(FullStepScaleTo::create(leg.duration, leg.value.x))
+        return fullStep ? static_cast<FiniteTimeAction*>(
+                              FullStepScaleTo::create(leg.duration, leg.value.x, leg.value.x))
                         : ScaleTo::create(leg.duration, leg.value.x);
     case Kind::ScaleBy:
-        return fullStep ? static_cast<FiniteTimeAction*>(FullStepScaleBy::create(leg.duration, leg.value.x))
+        return fullStep ? static_cast<FiniteTimeAction*>(
+                              FullStepScaleBy::create(leg.duration, leg.value.x, leg.value.x))
                         : ScaleBy::create(leg.duration, leg.value.x);
     case Kind::FadeTo: {
         const auto opacity = static_cast<uint8_t>(leg.value.x);
