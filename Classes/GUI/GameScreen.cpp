@@ -2,6 +2,7 @@
 
 #include "App/Morvel.h"
 #include "GUI/UIManager.h"
+#include "MiniGame/MiniBaseLayer.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
 #include "MiniGame/MiniHitMouseScene.h"
@@ -20,6 +21,8 @@ GameScreen miniGameScreen(engine::Scene* running)
 {
     if (running) {
         for (engine::Node* child : running->getChildren()) {
+            auto* game = dynamic_cast<MiniBaseLayer*>(child);
+            if (game && game->getState() == MiniBaseLayer::STATE_GAME_OVER) return GameScreen::MiniGameOver;
             if (dynamic_cast<MiniHitMouseScene*>(child)) return GameScreen::HitMouse;
             if (dynamic_cast<MiniFindCatScene*>(child)) return GameScreen::FindCat;
             if (dynamic_cast<MiniFishingScene*>(child)) return GameScreen::Fishing;
@@ -89,6 +92,8 @@ const char* gameScreenName(GameScreen screen)
         return "find the cat";
     case GameScreen::Fishing:
         return "fishing";
+    case GameScreen::MiniGameOver:
+        return "mini-game over";
     }
     return "";
 }

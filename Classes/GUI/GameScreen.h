@@ -19,6 +19,7 @@ enum class GameScreen : int {
     HitMouse,
     FindCat,
     Fishing,
+    MiniGameOver, // a mini-game's game-over panel
 };
 
 // The screen on show now (None before the logo and after the teardown).

@@ -1,5 +1,7 @@
 #include "GUI/LogoForm.h"
 
+#include <algorithm>
+
 #include "App/DesignResolution.h"
 #include "App/Morvel.h"
 #include "Entity/ConfigDataCenter.h"
@@ -65,13 +67,10 @@ bool LogoForm::init()
         KESH_ASSERT(false, "the logo frame \"logo.jpg\" is missing from Picture/background.plist");
     }
 
-    // Every sheet starts reading and decoding now on the worker threads; each tick then only waits
-    // for its own sheet if that is not ready yet, and uploads it. The treatment's sheets are only
-    // registered: their pixels wait for its loading cover.
-    for (const std::string& sheet : sheetList) {
-        if (!TreatmentSheets::contains(sheet))
-            engine::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(sheet);
-    }
+    // The first sheets start reading and decoding now on the worker threads; each tick then only
+    // waits for its own sheet if that is not ready yet, uploads it and starts the next one. The
+    // treatment's sheets are only registered: their pixels wait for its loading cover.
+    decodeAhead();
 
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kLoadAnimationFile);
     if (engine::Armature* loading = engine::Armature::create(kLoadAnimation)) {
@@ -120,6 +119,22 @@ void LogoForm::loadPlist(std::string file)
     // Uploaded now, so that no later screen pays for it on its first frame and the decoded copy goes.
     engine::TextureCache::getInstance()->uploadAll();
     ++loadedCount;
+    decodeAhead();
+}
+
+void LogoForm::decodeAhead()
+{
+    uint32_t ahead = 0;
+    for (uint32_t i = loadedCount; i < decodedUpTo; ++i) {
+        if (!TreatmentSheets::contains(sheetList[i])) ++ahead;
+    }
+    decodedUpTo = std::max(decodedUpTo, loadedCount);
+    while (ahead < kDecodedAhead && decodedUpTo < sheetList.size()) {
+        const std::string& sheet = sheetList[decodedUpTo++];
+        if (TreatmentSheets::contains(sheet)) continue;
+        engine::SpriteFrameCache::getInstance()->preloadSpriteFramesWithFile(sheet);
+        ++ahead;
+    }
 }
 
 void LogoForm::goHome(float)

@@ -26,9 +26,19 @@ public:
     std::vector<std::string> sheetList;
     // The index of the next sheet to load; runs past the end during the finishing ticks.
     uint32_t loadedCount = 0;
+    // How many sheets are decoded ahead of their tick at a time: each decoded copy costs its sheet's
+    // size until the tick uploads it, on top of the sheets uploaded so far.
+    static constexpr uint32_t kDecodedAhead = 2;
 
 protected:
     // Reads the sheet list; init builds the screen.
     LogoForm();
     ~LogoForm() override;
+
+private:
+    // Starts decoding the sheets after the one loaded last, up to kDecodedAhead of them (the
+    // treatment's are only registered and need none).
+    void decodeAhead();
+    // The index of the first sheet whose decoding has not been started.
+    uint32_t decodedUpTo = 0;
 };

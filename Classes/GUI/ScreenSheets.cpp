@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "GUI/Game/TreatmentSheets.h"
+#include "core/Scheduler.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
+#include "scene/Node.h"
 
 namespace {
 
@@ -13,6 +15,11 @@ const char* const kBackground = "Picture/background.plist";
 const char* const kUi = "Picture/ui.plist";
 const char* const kHome = "Picture/home.plist";
 const char* const kSelect = "Picture/select.plist";
+const char* const kMiniCommon = "Minigames/Common/MiniCommon.plist";
+
+const char* const kBringBackKey = "bringBackTreatmentSheets";
+// The decodes started as the screen opens get a head start on the uploads.
+constexpr float kBringBackDelay = 0.25f;
 
 const std::vector<std::string> kNone;
 
@@ -25,6 +32,26 @@ bool has(const std::vector<std::string>& sheets, const std::string& sheet)
 engine::Texture2D* textureOf(const std::string& sheet)
 {
     return engine::SpriteFrameCache::getInstance()->getTextureOfSheet(sheet);
+}
+
+engine::Texture2D* releasedTexture(const std::string& sheet)
+{
+    engine::Texture2D* texture = textureOf(sheet);
+    return texture && texture->isOnDemand() ? texture : nullptr;
+}
+
+// Starts decoding the next few released ones: each decoded copy costs the sheet's size again until
+// it is uploaded.
+void prefetchForTreatment()
+{
+    int ahead = 0;
+    for (const std::string& sheet : ScreenSheets::releasedByMiniGames()) {
+        engine::Texture2D* texture = releasedTexture(sheet);
+        if (!texture) continue;
+        // Started twice is started once.
+        engine::TextureCache::getInstance()->prefetch(texture);
+        if (++ahead == TreatmentSheets::kDecodedAhead) return;
+    }
 }
 
 } // namespace
@@ -96,4 +123,56 @@ void ScreenSheets::prepare(ESceneID scene)
 {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const std::string& sheet : shownBy(scene)) cache->prefetch(textureOf(sheet));
+}
+
+const std::vector<std::string>& ScreenSheets::releasedByMiniGames()
+{
+    static const std::vector<std::string> sheets = [] {
+        std::vector<std::string> all = shownBy(SCENE_ID_GAME);
+        for (const std::string& sheet : keptBy(SCENE_ID_GAME)) {
+            if (sheet != kMiniCommon && !has(all, sheet)) all.push_back(sheet);
+        }
+        return all;
+    }();
+    return sheets;
+}
+
+void ScreenSheets::enterMiniGame()
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const std::string& sheet : releasedByMiniGames()) cache->releaseToOnDemand(textureOf(sheet));
+}
+
+bool ScreenSheets::makeNextResidentForTreatment()
+{
+    for (const std::string& sheet : releasedByMiniGames()) {
+        if (engine::Texture2D* texture = releasedTexture(sheet)) {
+            engine::TextureCache::getInstance()->makeResident(texture);
+            prefetchForTreatment();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScreenSheets::bringBackForTreatment(engine::Node* screen)
+{
+    if (!screen) return;
+    prefetchForTreatment();
+    screen->unschedule(kBringBackKey);
+    screen->schedule(
+        [screen](float) {
+            if (!makeNextResidentForTreatment()) screen->unschedule(kBringBackKey);
+        },
+        0.f, engine::Scheduler::REPEAT_FOREVER, kBringBackDelay, kBringBackKey);
+}
+
+void ScreenSheets::makeResidentForTreatment()
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    // Wanted now: what is left is decoded side by side rather than one after the other.
+    for (const std::string& sheet : releasedByMiniGames()) cache->prefetch(releasedTexture(sheet));
+    for (const std::string& sheet : releasedByMiniGames()) {
+        if (engine::Texture2D* texture = releasedTexture(sheet)) cache->makeResident(texture);
+    }
 }

@@ -5,6 +5,10 @@
 
 #include "App/Morvel.h"
 
+namespace engine {
+class Node;
+}
+
 // The big picture sheets by the scene that shows them. At a scene switch the sheets the next scene
 // neither shows nor keeps give their pixels back (their frames stay, so anything that still names
 // one reads it from its file again); the sheets it shows are made resident before its first frame.
@@ -23,4 +27,17 @@ public:
     // Starts decoding on the workers what `scene` shows and is not resident, ahead of a switch
     // to it that is coming (a button held down).
     static void prepare(ESceneID scene);
+
+    // The mini-games' previews and plays draw their own sheets and the mini-games' common one only:
+    // as one opens, the treatment's other sheets (and ui) give their pixels back. The area's loading
+    // screen and list lead straight back to the treatment, and a won play's panel only there, so
+    // those bring them back one a frame; leaving the area makes any still missing resident before
+    // the treatment's next frame.
+    static const std::vector<std::string>& releasedByMiniGames();
+    static void enterMiniGame();
+    // Uploads the next released one (decoding the ones after it ahead); false when none is left.
+    static bool makeNextResidentForTreatment();
+    // makeNextResidentForTreatment on each frame of `screen` (from its next frame on) until none is left.
+    static void bringBackForTreatment(engine::Node* screen);
+    static void makeResidentForTreatment();
 };

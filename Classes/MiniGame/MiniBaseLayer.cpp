@@ -4,6 +4,7 @@
 #include <string>
 
 #include "App/KeshJni.h"
+#include "GUI/ScreenSheets.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniGame.h"
 #include "MiniGame/MiniGameTable.h"
@@ -390,6 +391,8 @@ void MiniBaseLayer::showGameOverPanel()
     delayShowNode(quit, 1.0f, MINI_FORM_SHOW_SPEED_NORMAL);
 
     addToRunningScene(panel);
+    // A won play can only go back to the treatment: its sheets come back while the panel shows.
+    if (won) ScreenSheets::bringBackForTreatment(panel);
 
     if (board) {
         board->runAction(engine::Sequence::create(engine::DelayTime::create(kAdDelay),

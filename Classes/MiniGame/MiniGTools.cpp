@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "GUI/ScreenSheets.h"
 #include "Util/KeshAssert.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
@@ -247,6 +248,9 @@ void MiniGTools::returnGameMainScene(int result)
         callback(result);
     }
 
+    // The treatment draws in this very frame: whatever of its sheets has not come back yet is
+    // uploaded now.
+    ScreenSheets::makeResidentForTreatment();
     director->popScene();
 }
 

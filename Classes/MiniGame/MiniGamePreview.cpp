@@ -1,5 +1,6 @@
 #include "MiniGame/MiniGamePreview.h"
 
+#include "GUI/ScreenSheets.h"
 #include "MiniGame/MiniFindCatScene.h"
 #include "MiniGame/MiniFishingScene.h"
 #include "MiniGame/MiniGTools.h"
@@ -68,6 +69,8 @@ void MiniGamePreview::onExit()
 
 void MiniGamePreview::build()
 {
+    // From here to the play's end nothing draws the treatment's sheets.
+    ScreenSheets::enterMiniGame();
     float topHeight = 0.f;
     engine::Widget* root = MiniAreaLayout::buildMenuScreen(
         this, kLayoutFile, "Button_Start",

@@ -1,6 +1,7 @@
 #include "MiniGame/MiniLoadingLayer.h"
 
 #include "App/KeshJni.h"
+#include "GUI/ScreenSheets.h"
 #include "MiniGame/MiniAreaLayout.h"
 #include "MiniGame/MiniGTools.h"
 #include "MiniGame/MiniGame.h"
@@ -58,6 +59,8 @@ void MiniLoadingLayer::build()
         engine::Sequence::create(engine::DelayTime::create(kLoadingTime),
                                  engine::CallFunc::create(this, &MiniLoadingLayer::onFinishLoadingCallbakc)));
     schedule([this](float dt) { tick(dt); }, kDotStep, "tick");
+    // Its list's close button leads straight back to the treatment (after a lost play they are out).
+    ScreenSheets::bringBackForTreatment(this);
 }
 
 void MiniLoadingLayer::tick(float)

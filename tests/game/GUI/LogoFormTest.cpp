@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -95,8 +96,19 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
     std::vector<std::string> loadingErrors; // what the loading itself logged
     std::vector<unsigned> countAtTick;      // loaded count whenever it changed
     unsigned lastCount = 0;
+    // Sheets seen decoding before their tick, and the most decoding at once: each decoded copy waits
+    // beside the sheets uploaded so far.
+    std::vector<bool> decodedAhead(c.sheets.size(), false);
+    size_t mostDecoding = 0;
     const float start = elapsed();
     while (homeAt < 0.f && elapsed() - start < 5.f) {
+        size_t decoding = 0;
+        for (size_t i = 0; i < c.sheets.size(); ++i) {
+            if (!cache->isSpriteFramesWithFilePending(c.sheets[i])) continue;
+            ++decoding;
+            decodedAhead[i] = true;
+        }
+        mostDecoding = std::max(mostDecoding, decoding);
         frames(1);
         const float t = elapsed() - start;
         for (size_t i = 0; i < c.sheets.size(); ++i)
@@ -124,7 +136,10 @@ TEST_P(LogoLoadingTest, OneSheetPerTickThenAnIdleTickThenThePlayerAndTwoSecondsL
         const engine::Texture2D* texture = cache->getTextureOfSheet(c.sheets[i]);
         ASSERT_NE(texture, nullptr) << c.sheets[i];
         EXPECT_EQ(TreatmentSheets::contains(c.sheets[i]), texture->isOnDemand()) << c.sheets[i];
+        EXPECT_EQ(!TreatmentSheets::contains(c.sheets[i]), decodedAhead[i])
+            << c.sheets[i] << " decoded ahead";
     }
+    EXPECT_LE(mostDecoding, LogoForm::kDecodedAhead);
     // Tick N + 1 is idle; tick N + 2 creates the player.
     EXPECT_NEAR(playerAt, kTick * static_cast<float>(n + 2), kSlack);
     EXPECT_NEAR(homeAt - playerAt, 2.f, kSlack);

@@ -1,14 +1,20 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "App/Morvel.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIManager.h"
+#include "MiniGame/MiniBaseLayer.h"
 #include "game/GUI/FrontScreenTest.h"
+#include "render/Framebuffer.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
+#include "scene/Scene.h"
 #include "support/GLRenderTest.h"
 #include "support/Unavailable.h"
 
@@ -17,6 +23,8 @@ namespace {
 const std::string kBackground = "Picture/background.plist";
 const std::string kHome = "Picture/home.plist";
 const std::string kSelect = "Picture/select.plist";
+const std::string kUi = "Picture/ui.plist";
+const std::string kMiniCommon = "Minigames/Common/MiniCommon.plist";
 const std::vector<std::string> kTreatment = {"Picture/game.plist",  "Picture/tools.plist",
                                              "Picture/spots.plist", "Picture/roles.plist",
                                              "Picture/deco.plist",  "Minigames/Common/MiniCommon.plist"};
@@ -52,6 +60,44 @@ protected:
             if (t && t->isOnDemand()) out.push_back(sheet);
         }
         return out;
+    }
+    // The sheets out of the list `sheets` that hold no pixels now.
+    static std::vector<std::string> releasedOf(const std::vector<std::string>& sheets)
+    {
+        std::vector<std::string> out;
+        for (const std::string& sheet : sheets) {
+            if (texture(sheet)->isOnDemand()) out.push_back(sheet);
+        }
+        return out;
+    }
+    // What the GL texture holds, read back through a framebuffer of its own.
+    static std::string pixelsOf(engine::Texture2D* t)
+    {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->getName(), 0);
+        std::vector<uint8_t> rgba;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            engine::Framebuffer::readPixels(fbo, t->getPixelsWide(), t->getPixelsHigh(), false, rgba);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        glDeleteFramebuffers(1, &fbo);
+        return std::string(rgba.begin(), rgba.end());
+    }
+    void tapNamed(const std::string& name)
+    {
+        engine::Node* target = node(name);
+        ASSERT_NE(target, nullptr) << "no " << name << " on stage";
+        tapNode(target);
+    }
+    MiniBaseLayer* runningGame() const
+    {
+        for (engine::Node* child : director()->getRunningScene()->getChildren()) {
+            if (auto* game = dynamic_cast<MiniBaseLayer*>(child)) return game;
+        }
+        return nullptr;
     }
     static std::vector<std::string> with(std::vector<std::string> sheets,
                                          const std::vector<std::string>& more)
@@ -103,6 +149,91 @@ TEST_F(ScreenSheetsTest, EachSceneHoldsWhatItShowsAndWhatItReleasedIsNotDrawnWhi
         EXPECT_EQ(released(), step.released);
         // Nothing came back from its file in the middle of a frame: no screen drew a released sheet.
         EXPECT_EQ(readsBefore, engine::Texture2D::filesReadAtUpload());
+    }
+}
+
+// The mini-games draw their own sheets and the common one only: from a game's preview to its end the
+// treatment's others are out, and they are back, with the same pixels, before the treatment's first
+// frame after the pop, however the area is left: a won play's panel shown a while (they come back one
+// a frame under it), left at once (all at the pop), or a lost play and the list's close (back under the
+// area's loading screen).
+TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWithTheirPixelsWhenItDrawsAgain)
+{
+    loadGame();
+    switchTo(SCENE_ID_GAME);
+    ASSERT_GE(waitFor([] { return UIManager::getInstance()->findForm(WINDOW_ID_GAME) != nullptr; }), 0.f);
+    // The patient's story card, which would take the taps.
+    ASSERT_GE(waitFor([] { return UIManager::getInstance()->findForm(WINDOW_ID_SCENE) != nullptr; }), 0.f);
+    tapNamed("Button_close");
+    advance(2.5f);
+    const std::vector<std::string> out = with({kUi}, {kTreatment.begin(), kTreatment.end() - 1});
+    std::map<std::string, std::string> pixels;
+    for (const std::string& sheet : out) {
+        ASSERT_TRUE(texture(sheet)->isUploaded()) << sheet;
+        pixels[sheet] = pixelsOf(texture(sheet));
+        ASSERT_FALSE(pixels[sheet].empty()) << sheet;
+    }
+    const size_t reads = engine::Texture2D::filesReadAtUpload();
+
+    enum class Leave { CollectedAfterAWhile, AtOnce, LostThenTheListsClose };
+    struct Way {
+        const char* name;
+        Leave leave;
+    };
+    const Way ways[] = {
+        {"won, collected after a while", Leave::CollectedAfterAWhile},
+        {"won, left at once", Leave::AtOnce},
+        {"lost, then the list's close", Leave::LostThenTheListsClose},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        tapNamed("Button_mini");
+        ASSERT_EQ(director()->getSceneStackSize(), 2u);
+        advance(3.5f);
+        // The area's list leads straight back: nothing is out yet.
+        EXPECT_EQ(releasedOf(out), std::vector<std::string>());
+        tapNamed("Item_1");
+        advance(0.5f);
+        EXPECT_EQ(releasedOf(with(out, {kMiniCommon})), out) << "the preview";
+        tapNamed("Button_Start");
+        advance(1.f);
+        MiniBaseLayer* game = runningGame();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(releasedOf(with(out, {kMiniCommon})), out) << "the play";
+        game->setScore(way.leave == Leave::LostThenTheListsClose ? 0 : game->getTargetScore());
+        game->showGameOverPanel();
+        switch (way.leave) {
+        case Leave::CollectedAfterAWhile: {
+            // One comes back a frame under the panel, all of them before its quit button pops in.
+            size_t left = releasedOf(out).size();
+            for (int frame = 0; frame < 90; ++frame) {
+                frames(1);
+                const size_t now = releasedOf(out).size();
+                EXPECT_LE(left - now, 1u) << "frame " << frame;
+                left = now;
+            }
+            EXPECT_EQ(left, 0u);
+            tapNamed("Button_Quit");
+            break;
+        }
+        case Leave::AtOnce:
+            game->quitGame();
+            break;
+        case Leave::LostThenTheListsClose:
+            game->quitGame();
+            advance(3.5f);
+            EXPECT_EQ(releasedOf(out), std::vector<std::string>()) << "on the list";
+            tapNamed("Button_Close");
+            break;
+        }
+        // The pop and the treatment's frame.
+        frames(1);
+        ASSERT_EQ(director()->getSceneStackSize(), 1u);
+        EXPECT_EQ(releasedOf(out), std::vector<std::string>());
+        EXPECT_EQ(reads, engine::Texture2D::filesReadAtUpload())
+            << "a sheet was read from its file mid-frame";
+        for (const std::string& sheet : out) EXPECT_TRUE(pixelsOf(texture(sheet)) == pixels[sheet]) << sheet;
+        advance(0.5f);
     }
 }
 
