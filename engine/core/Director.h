@@ -53,6 +53,15 @@ public:
     // is entered while set, so its timers and actions run; null removes it.
     void setOverlayNode(Node* node);
     Node* getOverlayNode() const;
+    // Draws `node` once, unseen, at the first frame drawn after `delay` seconds of frames: into that
+    // frame's own target before it is cleared, so nothing of it shows, and outside the frame's
+    // counts. For the work a GL driver does the first time it draws with a state (llvmpipe builds
+    // code for it on this thread): a screen's states met under a quiet frame ahead of it cost its
+    // first frame nothing. The node is not entered (its timers and actions do not run); it is
+    // retained until drawn. At most one is drawn a frame, in the order they were queued.
+    void queueWarmUp(Node* node, float delay = 0.f);
+    // Queued and not drawn yet.
+    size_t getWarmUpCount() const;
     // One frame timed by the wall clock (window builds).
     void mainLoop();
 

@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <set>
 
 #include "base/Log.h"
 #include "render/GLContextState.h"
@@ -70,6 +72,10 @@ struct Renderer::GLObjects {
         }
         vertexBuffer = indexBuffer = immediateBuffer = 0;
     }
+};
+
+struct Renderer::DrawStateRecord {
+    std::set<std::array<uint64_t, 13>> states;
 };
 
 Renderer::Renderer() : _gl(new GLObjects())
@@ -204,16 +210,27 @@ void Renderer::resetQueue()
 
 // ---- frame ----
 
-void Renderer::beginFrame(const Size& designSize, const Rect& viewport)
+void Renderer::queueFrameStart(const Size& designSize, const Rect& viewport, bool warmUp)
 {
     RenderTarget frame;
     frame.framebuffer = 0; // resolved to the view's framebuffer when it runs
     frame.viewport = viewport;
     frame.projectionSize = designSize;
     _openBatch = SIZE_MAX;
-    _commands.push_back(
-        Command{CommandType::BeginFrame, nullptr, nullptr, {}, uint32_t(_targetsQueued.size()), 0});
+    // A count of 1 marks a warm-up's start: the target is bound, not cleared.
+    _commands.push_back(Command{
+        CommandType::BeginFrame, nullptr, nullptr, {}, uint32_t(_targetsQueued.size()), warmUp ? 1u : 0u});
     _targetsQueued.push_back(frame);
+}
+
+void Renderer::beginFrame(const Size& designSize, const Rect& viewport)
+{
+    queueFrameStart(designSize, viewport, false);
+}
+
+void Renderer::beginWarmUp(const Size& designSize, const Rect& viewport)
+{
+    queueFrameStart(designSize, viewport, true);
 }
 
 void Renderer::endFrame()
@@ -324,6 +341,54 @@ void Renderer::bindDrawState(Texture2D* texture, ProgramState* state, const Blen
         }
         _gl->blend = blend;
     }
+    if (_recorded) recordDrawState(effectiveTexture, effective, blend);
+}
+
+void Renderer::setRecordingDrawStates(bool on)
+{
+    if (!on) {
+        _recorded.reset();
+    } else {
+        _recorded.reset(new DrawStateRecord());
+    }
+}
+
+size_t Renderer::getRecordedDrawStateCount() const
+{
+    return _recorded ? _recorded->states.size() : 0;
+}
+
+void Renderer::recordDrawState(Texture2D* texture, ProgramState* state, const BlendFunc& blend)
+{
+    const auto powerOfTwo = [](int side) { return side > 0 && (side & (side - 1)) == 0; };
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLint stencil[6] = {};
+    const bool stencilTest = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+    if (stencilTest) {
+        const GLenum names[6] = {GL_STENCIL_FUNC, GL_STENCIL_VALUE_MASK,      GL_STENCIL_WRITEMASK,
+                                 GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL, GL_STENCIL_PASS_DEPTH_PASS};
+        for (int i = 0; i < 6; ++i) glGetIntegerv(names[i], &stencil[i]);
+    }
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    const std::array<uint64_t, 13> key = {
+        uint64_t(reinterpret_cast<uintptr_t>(state->getProgram())),
+        (uint64_t(blend.src) << 16) | blend.dst,
+        uint64_t(texture->getPixelFormat()),
+        (uint64_t(powerOfTwo(texture->getPixelsWide())) << 1) |
+            uint64_t(powerOfTwo(texture->getPixelsHigh())),
+        uint64_t(texture->isAntiAlias()),
+        (uint64_t(mask[0]) << 3) | (uint64_t(mask[1]) << 2) | (uint64_t(mask[2]) << 1) | uint64_t(mask[3]),
+        uint64_t(stencilTest),
+        uint64_t(uint32_t(stencil[0])),
+        uint64_t(uint32_t(stencil[1])),
+        uint64_t(uint32_t(stencil[2])),
+        (uint64_t(uint32_t(stencil[3])) << 32) | uint32_t(stencil[4]),
+        uint64_t(uint32_t(stencil[5])),
+        uint64_t(GLuint(framebuffer) == GLContextState::defaultFramebuffer()),
+    };
+    _recorded->states.insert(key);
 }
 
 void Renderer::execute()
@@ -357,18 +422,22 @@ void Renderer::execute()
             bindDrawState(c.texture, c.state, c.blend);
             pointAttributes(c.first);
             glDrawElements(GL_TRIANGLES, GLsizei(c.count * 6), GL_UNSIGNED_SHORT, nullptr);
-            ++_stats.drawCalls;
-            _stats.quads += c.count;
+            if (_counting) {
+                ++_stats.drawCalls;
+                _stats.quads += c.count;
+            }
             break;
         case CommandType::Triangles:
             bindDrawState(c.texture, c.state, c.blend);
             pointAttributes(c.first);
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.count));
-            ++_stats.drawCalls;
-            _stats.triangleVertices += c.count;
+            if (_counting) {
+                ++_stats.drawCalls;
+                _stats.triangleVertices += c.count;
+            }
             break;
         case CommandType::Custom:
-            ++_stats.customCommands;
+            if (_counting) ++_stats.customCommands;
             _customs[c.first]();
             // It may have changed anything.
             forgetState();
@@ -421,6 +490,8 @@ void Renderer::execute()
             }
             _frameTarget = _targetsQueued[c.first];
             applyTarget(_frameTarget);
+            _counting = c.count == 0;
+            if (!_counting) break;
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             glDepthMask(GL_TRUE);
             glStencilMask(0xFF);
@@ -448,7 +519,7 @@ void Renderer::drawImmediate(Texture2D* texture, ProgramState* state, const Blen
     bindDrawState(texture, state, blend);
     pointAttributes(0);
     glDrawArrays(GLenum(mode), 0, GLsizei(count));
-    ++_stats.drawCalls;
+    if (_counting) ++_stats.drawCalls;
     // The queued vertices live in the other buffer.
     glBindBuffer(GL_ARRAY_BUFFER, _gl->vertexBuffer);
     forgetState();

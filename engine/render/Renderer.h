@@ -83,6 +83,11 @@ public:
     // area onto `viewport` (frame pixels, bottom-left origin). beginFrame queues binding the frame's
     // framebuffer and clearing it to the clear colour.
     void beginFrame(const Size& designSize, const Rect& viewport);
+    // Queued before a frame's beginFrame: binds the frame's framebuffer without clearing it, and what
+    // is queued until that beginFrame is drawn there only to be cleared by it (nothing shows) and is
+    // left out of the frame's counts. A warm-up: a GL driver may build code the first time it meets
+    // a state (llvmpipe does, on the calling thread), so a screen's states are met here ahead.
+    void beginWarmUp(const Size& designSize, const Rect& viewport);
     // Submits everything queued, then runs the callbacks waiting for the end of this frame.
     void endFrame();
     // Submits everything queued now (e.g. before reading a render target back mid-frame).
@@ -124,6 +129,15 @@ public:
     // The frame being collected: commands queued so far (tests of batching without GL use it).
     size_t getQueuedCommandCount() const { return _commands.size(); }
 
+    // While on, every draw submitted notes its state as a GL driver tells states apart when it
+    // builds code for them: the program, the blend, the kind of texture (pixel format, each side a
+    // power of two or not, filtering), the stencil test and colour mask, and whether it goes to the
+    // frame or to a render target. Turning it on starts a fresh record. It reads GL state back on
+    // every draw, so it is for tests and diagnostics only.
+    void setRecordingDrawStates(bool on);
+    // Distinct states drawn with since recording started.
+    size_t getRecordedDrawStateCount() const;
+
 private:
     enum class CommandType : uint8_t { Quads, Triangles, Custom, Clear, PushTarget, PopTarget, BeginFrame };
     struct Command {
@@ -141,8 +155,10 @@ private:
         int stencilValue;
     };
     struct GLObjects;
+    struct DrawStateRecord;
 
     Vertex2D* startQuadBatch(Texture2D* texture, ProgramState* state, const BlendFunc& blend, uint32_t count);
+    void queueFrameStart(const Size& designSize, const Rect& viewport, bool warmUp);
     void growVertices(size_t needed);
     void resetQueue();
     void retainKey(Command& c);
@@ -151,6 +167,7 @@ private:
     void bindDrawState(Texture2D* texture, ProgramState* state, const BlendFunc& blend);
     void pointAttributes(uint32_t firstVertex);
     void forgetState();
+    void recordDrawState(Texture2D* texture, ProgramState* state, const BlendFunc& blend);
     void execute();
 
     std::unique_ptr<Vertex2D[]> _vertices;
@@ -174,6 +191,9 @@ private:
 
     FrameStats _stats;
     FrameStats _lastStats;
+    // False while a warm-up runs: its draws are not the frame's.
+    bool _counting = true;
+    std::unique_ptr<DrawStateRecord> _recorded;
 };
 
 inline Vertex2D* Renderer::addQuads(Texture2D* texture, ProgramState* state, const BlendFunc& blend,

@@ -1,5 +1,6 @@
 #include "render/TextureCache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/Log.h"
@@ -289,6 +290,16 @@ size_t TextureCache::getImageBytes() const
     size_t bytes = 0;
     for (const auto& entry : _textures) bytes += entry.second->getImageByteSize();
     return bytes;
+}
+
+std::vector<Texture2D*> TextureCache::getTextures() const
+{
+    std::vector<std::pair<std::string, Texture2D*>> entries(_textures.begin(), _textures.end());
+    std::sort(entries.begin(), entries.end());
+    std::vector<Texture2D*> textures;
+    textures.reserve(entries.size());
+    for (const auto& entry : entries) textures.push_back(entry.second);
+    return textures;
 }
 
 Texture2D* TextureCache::getFallbackTexture()

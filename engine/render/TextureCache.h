@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/WorkerPool.h"
 
@@ -62,6 +63,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
+    // Every cached texture, in the order of their keys.
+    std::vector<Texture2D*> getTextures() const;
     // What the cached textures cost: their GL copies, and the decoded pictures still held beside them.
     size_t getTextureBytes() const;
     size_t getImageBytes() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +40,11 @@ struct Director::Impl {
     Scene* running = nullptr;
     bool switchPending = false;
     Node* overlay = nullptr;
+    struct WarmUp {
+        Node* node;
+        float wait;
+    };
+    std::deque<WarmUp> warmUps;
 
     double animationInterval = 1.0 / 60.0;
     bool animating = true;
@@ -97,6 +103,24 @@ struct Director::Impl {
         runningQueue.clear();
     }
 
+    // The first warm-up whose wait is over, taken out of the queue (the caller releases it).
+    Node* takeWarmUp()
+    {
+        for (auto it = warmUps.begin(); it != warmUps.end(); ++it) {
+            if (it->wait > 0.f) continue;
+            Node* node = it->node;
+            warmUps.erase(it);
+            return node;
+        }
+        return nullptr;
+    }
+
+    void dropWarmUps()
+    {
+        for (WarmUp& warmUp : warmUps) warmUp.node->release();
+        warmUps.clear();
+    }
+
     void purgeScenes()
     {
         Scene* old = running;
@@ -128,6 +152,7 @@ void Director::destroyInstance()
     // Teardown runs while the instance is still reachable: nodes leaving the stage talk to it.
     s_director->_impl->purgeScenes();
     s_director->setOverlayNode(nullptr);
+    s_director->_impl->dropWarmUps();
     s_director->_impl->actionManager.removeAllActions();
     s_director->_impl->scheduler.unscheduleAll();
     AutoreleasePool::getInstance().clear();
@@ -279,12 +304,14 @@ void Director::stepFrame(float dt)
         return;
     }
     d.deltaTime = std::max(0.f, dt);
+    for (Impl::WarmUp& warmUp : d.warmUps) warmUp.wait -= d.deltaTime;
     if (!d.paused) d.scheduler.update(d.deltaTime);
     if (d.switchPending) d.applySceneSwitch();
     if (d.endRequested) {
         d.ended = true;
         d.purgeScenes();
         setOverlayNode(nullptr);
+        d.dropWarmUps();
         if (d.view) d.view->end();
         AutoreleasePool::getInstance().clear();
         return;
@@ -298,6 +325,11 @@ void Director::drawFrame()
 {
     Impl& d = *_impl;
     if (!d.running || !d.renderer || !d.view || !d.view->isOpenGLReady()) return;
+    if (Node* warmUp = d.takeWarmUp()) {
+        d.renderer->beginWarmUp(getWinSize(), d.view->getViewportRect());
+        warmUp->visit(d.renderer, AffineTransform::identity(), 0);
+        warmUp->release();
+    }
     d.renderer->beginFrame(getWinSize(), d.view->getViewportRect());
     d.running->visit(d.renderer, AffineTransform::identity(), 0);
     if (d.overlay) d.overlay->visit(d.renderer, AffineTransform::identity(), 0);
@@ -324,6 +356,18 @@ void Director::setOverlayNode(Node* node)
 Node* Director::getOverlayNode() const
 {
     return _impl->overlay;
+}
+
+void Director::queueWarmUp(Node* node, float delay)
+{
+    if (!node) return;
+    node->retain();
+    _impl->warmUps.push_back(Impl::WarmUp{node, std::max(0.f, delay)});
+}
+
+size_t Director::getWarmUpCount() const
+{
+    return _impl->warmUps.size();
 }
 
 void Director::mainLoop()

@@ -33,6 +33,9 @@ constexpr int kPopZ = 2;
 constexpr int kVideoZ = 3;
 // A phone banner is about 50 points high on a 320-point-wide screen.
 constexpr float kBannerShareOfWidth = 50.f / 320.f;
+// Seconds after the launch at which the placeholders are drawn unseen once (the launch's first
+// second reads and uploads the picture sheets).
+constexpr float kWarmUpDelay = 1.f;
 
 void log(const char* what)
 {
@@ -61,6 +64,41 @@ engine::Rect middleOfScreen()
 {
     const engine::Size win = winSize();
     return engine::Rect(win.width * 0.1f, win.height * 0.3f, win.width * 0.8f, win.height * 0.4f);
+}
+
+engine::Rect bannerRect()
+{
+    const engine::Size win = winSize();
+    return engine::Rect(0.f, 0.f, win.width, win.width * kBannerShareOfWidth);
+}
+
+engine::Rect popUpRect()
+{
+    const engine::Size win = winSize();
+    return engine::Rect(win.width * 0.15f, win.height * 0.25f, win.width * 0.7f, win.height * 0.5f);
+}
+
+// A labelled, semi-transparent rectangle (autoreleased; null if it cannot be made).
+engine::Node* makePlaceholder(const engine::Rect& rect, const char* label, unsigned rgb)
+{
+    engine::Node* placeholder = engine::Node::create();
+    engine::DrawNode* box = engine::DrawNode::create();
+    if (!placeholder || !box) return nullptr;
+    placeholder->setPosition(rect.origin);
+    placeholder->setContentSize(rect.size);
+    const engine::Vec2 corners[4] = {
+        {0.f, 0.f}, {rect.size.width, 0.f}, {rect.size.width, rect.size.height}, {0.f, rect.size.height}};
+    box->drawPolygon(corners, 4, colour(rgb, 0.45f), 2.f, colour(rgb, 0.9f));
+    placeholder->addChild(box);
+    const float fontSize = std::min(28.f, std::max(12.f, rect.size.height * 0.3f));
+    engine::Label* text = engine::Label::createWithSystemFont(
+        label, "", fontSize, rect.size, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    if (text) {
+        text->setTextColor(engine::Color4B(255, 255, 255, 255));
+        text->setAnchorPoint(engine::Vec2(0.f, 0.f));
+        placeholder->addChild(text);
+    }
+    return placeholder;
 }
 
 bool copyFile(const std::string& from, const std::string& to)
@@ -98,8 +136,18 @@ void DesktopHost::install()
     if (!_layer) return;
     _layer->retain();
     _layer->setName("DesktopHost");
-    engine::Director::getInstance()->setOverlayNode(_layer);
+    engine::Director* director = engine::Director::getInstance();
+    director->setOverlayNode(_layer);
     registerMethods();
+    // The placeholders' drawing states (a draw node's, a label's picture) are new to the GL driver
+    // until first drawn; drawn unseen once past the launch's busiest frames, they do not weigh on the
+    // first frame that shows an advertisement.
+    engine::Node* warmUp = engine::Node::create();
+    if (!warmUp) return;
+    for (const engine::Rect& rect : {bannerRect(), popUpRect(), middleOfScreen()}) {
+        if (engine::Node* placeholder = makePlaceholder(rect, "ad", 0x808080)) warmUp->addChild(placeholder);
+    }
+    director->queueWarmUp(warmUp, kWarmUpDelay);
 }
 
 void DesktopHost::uninstall()
@@ -122,11 +170,7 @@ void DesktopHost::registerMethods()
         JniHelper::setHostMethod(name, signature, std::move(method));
     };
     // Advertisements: placeholders where they would be.
-    set("showBannerAD", "()V", Void([this] {
-            const engine::Size win = winSize();
-            const float height = win.width * kBannerShareOfWidth;
-            show("banner", engine::Rect(0.f, 0.f, win.width, height), "banner ad", 0x2f6fdf);
-        }));
+    set("showBannerAD", "()V", Void([this] { show("banner", bannerRect(), "banner ad", 0x2f6fdf); }));
     set("hideBannerAD", "()V", Void([this] { hide("banner"); }));
     set("showOptAD", "(IIII)V", Rect4([this](int x, int y, int w, int h) {
             show("icon ad", fromPixels(x, y, w, h), "icon ad", 0xdf8f2f);
@@ -196,24 +240,9 @@ void DesktopHost::show(const std::string& name, const engine::Rect& rect, const 
 {
     if (!_layer) return;
     hide(name);
-    engine::Node* placeholder = engine::Node::create();
-    engine::DrawNode* box = engine::DrawNode::create();
-    if (!placeholder || !box) return;
+    engine::Node* placeholder = makePlaceholder(rect, label, rgb);
+    if (!placeholder) return;
     placeholder->setName(name);
-    placeholder->setPosition(rect.origin);
-    placeholder->setContentSize(rect.size);
-    const engine::Vec2 corners[4] = {
-        {0.f, 0.f}, {rect.size.width, 0.f}, {rect.size.width, rect.size.height}, {0.f, rect.size.height}};
-    box->drawPolygon(corners, 4, colour(rgb, 0.45f), 2.f, colour(rgb, 0.9f));
-    placeholder->addChild(box);
-    const float fontSize = std::min(28.f, std::max(12.f, rect.size.height * 0.3f));
-    engine::Label* text = engine::Label::createWithSystemFont(
-        label, "", fontSize, rect.size, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    if (text) {
-        text->setTextColor(engine::Color4B(255, 255, 255, 255));
-        text->setAnchorPoint(engine::Vec2(0.f, 0.f));
-        placeholder->addChild(text);
-    }
     const int z = name == "video" ? kVideoZ : _closesIn.count(name) ? kPopZ : kAdZ;
     _layer->addChild(placeholder, z);
     _shown[name] = placeholder;
@@ -229,10 +258,8 @@ void DesktopHost::hide(const std::string& name)
 
 void DesktopHost::showPop(const std::string& name, const char* label)
 {
-    const engine::Size win = winSize();
     _closesIn[name] = _options.popSeconds;
-    show(name, engine::Rect(win.width * 0.15f, win.height * 0.25f, win.width * 0.7f, win.height * 0.5f),
-         label, 0xbf3f9f);
+    show(name, popUpRect(), label, 0xbf3f9f);
 }
 
 void DesktopHost::startVideo()

@@ -35,8 +35,9 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Fills the host-method table and puts the placeholder layer over every scene. Needs the
-    // director's view (for frame pixels).
+    // Fills the host-method table and puts the placeholder layer over every scene; the placeholders'
+    // drawing is warmed up a second later (Director::queueWarmUp). Needs the director's view (for
+    // frame pixels).
     void install();
     // Empties the table and takes the layer away; before the director goes.
     void uninstall();

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/JniHelper.h"
 #include "render/Image.h"
+#include "render/Renderer.h"
 #include "scene/ColorLayer.h"
 #include "support/GLRenderTest.h"
 #include "support/LogCapture.h"
@@ -138,6 +139,33 @@ TEST_F(DesktopHostTest, PlaceholdersAreSemiTransparentOverTheGame)
     EXPECT_GT(r, 60);
     EXPECT_LT(r, 250);
     EXPECT_GT(b, 60);
+}
+
+// The placeholders' drawing states are met unseen a second after the host comes: the first frame
+// that shows an advertisement then draws with nothing the GL driver has not met.
+TEST_F(DesktopHostTest, PlaceholdersAreWarmedUpBeforeTheFirstOneShows)
+{
+    scene()->addChild(engine::ColorLayer::create(engine::Color4B(255, 0, 0, 255)));
+    renderFrame();
+    engine::Renderer* renderer = director()->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->setRecordingDrawStates(true);
+    renderFrame();
+    const size_t scene = renderer->getRecordedDrawStateCount();
+    EXPECT_EQ(director()->getWarmUpCount(), 1u);
+    play(1.f);
+    EXPECT_EQ(director()->getWarmUpCount(), 0u);
+    const size_t warmed = renderer->getRecordedDrawStateCount();
+    EXPECT_GT(warmed, scene);
+    KeshJni* jni = KeshJni::getInstance();
+    jni->showBannerAD();
+    renderFrame();
+    jni->showPopAD();
+    jni->ShowNativeAdForLoading();
+    renderFrame();
+    EXPECT_TRUE(shown("native ad"));
+    EXPECT_TRUE(shown("pop-up ad"));
+    EXPECT_EQ(renderer->getRecordedDrawStateCount(), warmed);
 }
 
 TEST_F(DesktopHostTest, PopUpsCloseThemselvesOrOnExit)

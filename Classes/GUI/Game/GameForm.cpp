@@ -329,7 +329,7 @@ bool GameForm::init()
                                  personPanel->getPositionY() * SCALE_H);
         monsterOrigin = personPanel->convertToNodeSpace(personPanel->getPosition());
     }
-    if (p && p->currentRole == 0) {
+    if (hasXray(p)) {
         buildXray(win);
     } else if (personPanel && role) {
         personPanel->addChild(role);
@@ -361,6 +361,22 @@ bool GameForm::init()
     scheduleOnce([this](float dt) { showSceneForm(dt); }, 0.3f, "showSceneForm");
     schedule([this](float dt) { showCoolAction(dt); }, 30.f, "showCoolAction");
     return true;
+}
+
+bool GameForm::hasXray(const Player* player)
+{
+    return player && player->currentRole == 0;
+}
+
+engine::ClippingNode* GameForm::createXrayClip(const Vec2 window[4])
+{
+    engine::DrawNode* stencil = engine::DrawNode::create();
+    if (!stencil) return nullptr;
+    const engine::Color4F yellow(1.f, 1.f, 0.f, 1.f);
+    stencil->drawPolygon(window, 4, yellow, 0.f, yellow);
+    engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
+    if (clip) clip->setInverted(true);
+    return clip;
 }
 
 void GameForm::buildXray(const engine::Size& win)
@@ -398,21 +414,21 @@ void GameForm::buildXray(const engine::Size& win)
         logMissingFrame("prop_Xguangyi_down_02.png");
     }
 
-    xrayStencil = engine::DrawNode::create();
-    xrayStencil->setAnchorPoint(Vec2(0.5f, 0.5f));
-    xrayStencil->setPosition(-win.width, -win.height);
     const float sx = getScaleX();
     const float sy = getScaleY();
     const Vec2 window[4] = {Vec2(-5.f - 125.f * sx, -110.f * sy), Vec2(-5.f - 125.f * sx, 110.f * sy),
                             Vec2(125.f * sx, 110.f * sy), Vec2(125.f * sx, -110.f * sy)};
-    const engine::Color4F yellow(1.f, 1.f, 0.f, 1.f);
-    xrayStencil->drawPolygon(window, 4, yellow, 0.f, yellow);
-
-    xrayClip = engine::ClippingNode::create(xrayStencil);
+    xrayClip = createXrayClip(window);
+    if (!xrayClip) {
+        if (role) personPanel->addChild(role);
+        return;
+    }
+    xrayStencil = static_cast<engine::DrawNode*>(xrayClip->getStencil());
+    xrayStencil->setAnchorPoint(Vec2(0.5f, 0.5f));
+    xrayStencil->setPosition(-win.width, -win.height);
     xrayClip->setContentSize(win);
     xrayClip->setAnchorPoint(Vec2(0.f, 0.f));
     xrayClip->setPosition(0.f, 0.f);
-    xrayClip->setInverted(true);
     if (role) xrayClip->addChild(role);
     personPanel->addChild(xrayClip);
 }

@@ -54,6 +54,11 @@ public:
     // Every animation id the screen makes armatures of for the current patient (its own, the
     // patient's expressions, the tools'), so they can be read ahead; its own alone without a patient.
     static std::vector<int> animationIds(const Player* player);
+    // The patient is shown through the X-ray window's clip (patient 0).
+    static bool hasXray(const Player* player);
+    // The X-ray window's clip: what it holds is cut away inside `window` (a quadrangle in the
+    // clip's space). Autoreleased; the stencil is a child of the clip.
+    static engine::ClippingNode* createXrayClip(const engine::Vec2 window[4]);
 
     void onEnter() override;
     bool init() override;

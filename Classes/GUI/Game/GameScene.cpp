@@ -6,6 +6,7 @@
 #include "Entity/Player.h"
 #include "GUI/Game/TreatmentPreload.h"
 #include "GUI/Game/TreatmentSheets.h"
+#include "GUI/Game/TreatmentWarmUp.h"
 #include "GUI/NativeAdForm.h"
 #include "GUI/UIFactory.h"
 #include "base/Log.h"
@@ -13,6 +14,9 @@
 namespace {
 
 const char* const kSheetsKey = "treatmentSheets";
+// Half way through the cover's four seconds, past its uploads: the screen's drawing states are met
+// then, one a frame.
+constexpr float kWarmUpDelay = 2.f;
 
 } // namespace
 
@@ -58,5 +62,6 @@ bool GameScene::init()
             if (!TreatmentSheets::makeNextResident()) unschedule(kSheetsKey);
         },
         0.f, kSheetsKey);
+    TreatmentWarmUp::queue(player, kWarmUpDelay);
     return true;
 }

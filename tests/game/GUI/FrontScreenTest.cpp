@@ -13,6 +13,8 @@
 #include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "render/SpriteFrameCache.h"
+#include "support/GLRenderTest.h"
+#include "support/Unavailable.h"
 #include "ui/Widget.h"
 
 testsupport::HeadlessTest::Options FrontScreenTest::options() const
@@ -142,4 +144,18 @@ bool FrontScreenTest::musicPlaying(int soundId) const
     for (auto it = history.rbegin(); it != history.rend(); ++it)
         if (it->kind == engine::AudioEngine::PlayRecord::Kind::Music) return soundIdOf(it->path) == soundId;
     return false;
+}
+
+void FrontScreenGLTest::SetUp()
+{
+    FrontScreenTest::SetUp();
+    std::string failure;
+    _view = testsupport::attachSharedGLContext(options(), failure);
+    if (!_view) UNAVAILABLE_HERE() << "EGL cannot initialise: " << failure;
+}
+
+void FrontScreenGLTest::TearDown()
+{
+    FrontScreenTest::TearDown();
+    testsupport::releaseSharedGLContext(_view);
 }

@@ -8,8 +8,9 @@
 #include "support/HeadlessTest.h"
 
 namespace engine {
+class EGLHeadlessView;
 class Widget;
-}
+} // namespace engine
 
 // The front-end screens on the real engine with the demo pack: the pack's folders as the game's
 // search paths, no audio device, the in-process host (recording every call), design size 640 x 960,
@@ -55,4 +56,16 @@ protected:
     // Effects started, by sound id, oldest first.
     std::vector<int> effectsStarted() const;
     bool musicPlaying(int soundId) const;
+};
+
+// The same screens drawn for real on the program's GL context, at the replays' small frame (the same
+// screens, a sixteenth of the pixels). Tests skip where EGL cannot start.
+class FrontScreenGLTest : public FrontScreenTest {
+protected:
+    engine::Size frameSize() const override { return {160.f, 240.f}; }
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    engine::EGLHeadlessView* _view = nullptr;
 };

@@ -15,8 +15,6 @@
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "scene/Scene.h"
-#include "support/GLRenderTest.h"
-#include "support/Unavailable.h"
 
 namespace {
 
@@ -30,23 +28,8 @@ const std::vector<std::string> kTreatment = {"Picture/game.plist",  "Picture/too
                                              "Picture/deco.plist",  "Minigames/Common/MiniCommon.plist"};
 
 // Drawn for real, so a screen that draws a released sheet reads it back (and the test sees it).
-class ScreenSheetsTest : public FrontScreenTest {
+class ScreenSheetsTest : public FrontScreenGLTest {
 protected:
-    // The replays' small frame of the same shape: the same screens, a sixteenth of the pixels.
-    engine::Size frameSize() const override { return {160.f, 240.f}; }
-    void SetUp() override
-    {
-        FrontScreenTest::SetUp();
-        std::string failure;
-        _view = testsupport::attachSharedGLContext(options(), failure);
-        if (!_view) UNAVAILABLE_HERE() << "EGL cannot initialise: " << failure;
-    }
-    void TearDown() override
-    {
-        FrontScreenTest::TearDown();
-        testsupport::releaseSharedGLContext(_view);
-    }
-
     static engine::Texture2D* texture(const std::string& sheet)
     {
         return engine::SpriteFrameCache::getInstance()->getTextureOfSheet(sheet);
@@ -105,9 +88,6 @@ protected:
         sheets.insert(sheets.end(), more.begin(), more.end());
         return sheets;
     }
-
-private:
-    engine::EGLHeadlessView* _view = nullptr;
 };
 
 // Home, the selection, a treatment, back to the selection and home: each scene holds the pixels of
