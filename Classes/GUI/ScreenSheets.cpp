@@ -40,18 +40,30 @@ engine::Texture2D* releasedTexture(const std::string& sheet)
     return texture && texture->isOnDemand() ? texture : nullptr;
 }
 
-// Starts decoding the next few released ones: each decoded copy costs the sheet's size again until
-// it is uploaded.
+// The treatment's sheets still out, largest first: they come back in that order, so the decoded
+// copies waiting beside the uploads are the small ones once most of the rest is resident.
+std::vector<engine::Texture2D*> outForTreatmentLargestFirst()
+{
+    std::vector<engine::Texture2D*> out;
+    for (const std::string& sheet : ScreenSheets::releasedByMiniGames()) {
+        if (engine::Texture2D* texture = releasedTexture(sheet)) out.push_back(texture);
+    }
+    auto pixels = [](const engine::Texture2D* t) {
+        return size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh());
+    };
+    std::stable_sort(
+        out.begin(), out.end(),
+        [&pixels](const engine::Texture2D* a, const engine::Texture2D* b) { return pixels(a) > pixels(b); });
+    return out;
+}
+
+// Starts decoding the next few to come back: each decoded copy costs the sheet's size again until it
+// is uploaded. Started twice is started once.
 void prefetchForTreatment()
 {
-    int ahead = 0;
-    for (const std::string& sheet : ScreenSheets::releasedByMiniGames()) {
-        engine::Texture2D* texture = releasedTexture(sheet);
-        if (!texture) continue;
-        // Started twice is started once.
-        engine::TextureCache::getInstance()->prefetch(texture);
-        if (++ahead == TreatmentSheets::kDecodedAhead) return;
-    }
+    const std::vector<engine::Texture2D*> out = outForTreatmentLargestFirst();
+    for (size_t i = 0; i < out.size() && i < size_t(TreatmentSheets::kDecodedAhead); ++i)
+        engine::TextureCache::getInstance()->prefetch(out[i]);
 }
 
 } // namespace
@@ -145,14 +157,11 @@ void ScreenSheets::enterMiniGame()
 
 bool ScreenSheets::makeNextResidentForTreatment()
 {
-    for (const std::string& sheet : releasedByMiniGames()) {
-        if (engine::Texture2D* texture = releasedTexture(sheet)) {
-            engine::TextureCache::getInstance()->makeResident(texture);
-            prefetchForTreatment();
-            return true;
-        }
-    }
-    return false;
+    const std::vector<engine::Texture2D*> out = outForTreatmentLargestFirst();
+    if (out.empty()) return false;
+    engine::TextureCache::getInstance()->makeResident(out.front());
+    prefetchForTreatment();
+    return true;
 }
 
 void ScreenSheets::bringBackForTreatment(engine::Node* screen)

@@ -35,7 +35,7 @@ public:
     // the treatment's next frame.
     static const std::vector<std::string>& releasedByMiniGames();
     static void enterMiniGame();
-    // Uploads the next released one (decoding the ones after it ahead); false when none is left.
+    // Uploads the largest one still out (decoding the next ones ahead); false when none is left.
     static bool makeNextResidentForTreatment();
     // makeNextResidentForTreatment on each frame of `screen` (from its next frame on) until none is left.
     static void bringBackForTreatment(engine::Node* screen);
