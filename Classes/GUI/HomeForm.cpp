@@ -7,6 +7,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "GUI/ScreenParts.h"
+#include "GUI/SelectForm.h"
 #include "Util/KeshAssert.h"
 #include "action/InstantActions.h"
 #include "action/IntervalActions.h"
@@ -222,6 +223,8 @@ void HomeForm::onStartButtonClicked(engine::Ref* sender, TouchType type)
         startArmature->setVisible(true);
         playAnimation(startArmature, kStartAnimation);
     }
+    // The selection follows when the drive-off ends; its animations are read meanwhile.
+    SelectForm::preloadAnimations();
     SoundManage::getInstance()->stopSound();
     SoundManage::getInstance()->playSound(RES_SOUND_BUTTON);
 }

@@ -45,6 +45,10 @@ const char* const kClosedButton = "level_close.png";
 const char* const kGlowFiles[2] = {"Particles/effect_xuanzeyindao.plist",
                                    "Particles/effect_xuanzeyindao_add.plist"};
 
+// Every animation the screen builds (the patients' backdrop included).
+constexpr int kAnimations[] = {
+    kSelectAnimation, kDoveAnimation, kUnlockAnimation, 200, 201, 202, 204, 205, 206};
+
 constexpr float kDoveStartX = -200.f;
 constexpr float kDoveFlight = 10.f;
 constexpr float kIconDelay = 0.5f;
@@ -76,6 +80,13 @@ SelectForm::~SelectForm()
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
     center->removeObserver(this, NOTIFY_NEW_ROLE_UNLOCK);
     center->removeObserver(this, NOTIFY_SEL_ROLE_TIPS);
+}
+
+void SelectForm::preloadAnimations()
+{
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    if (!player) return;
+    for (int aniId : kAnimations) player->preloadAnimation(aniId);
 }
 
 bool SelectForm::init()

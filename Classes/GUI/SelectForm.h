@@ -26,6 +26,10 @@ public:
     static constexpr const char* NOTIFY_NEW_ROLE_UNLOCK = "ShowNewRoleUnlock";
     static constexpr const char* NOTIFY_SEL_ROLE_TIPS = "ShowSelRoleTips";
 
+    // Starts reading the screen's animation files on the worker threads (home's start button: the
+    // car's drive-off shows for seconds before the switch), so that init only registers them.
+    static void preloadAnimations();
+
     bool init() override;
 
     // The suggested patient's button wobbles and glows; with every patient open and one finished

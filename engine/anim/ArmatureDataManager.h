@@ -27,6 +27,8 @@ public:
     // Forgets the armatures of `file`; armatures already created keep working.
     void removeArmatureFileInfo(const std::string& file);
     bool isFileRegistered(const std::string& file) const;
+    // Being read ahead (preloadArmatureFileInfo) and not registered yet.
+    bool isFilePending(const std::string& file) const { return _pending.count(file) != 0; }
 
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
     // Registers armature records made in code (tests, tools); replaces one of the same name.

@@ -18,6 +18,7 @@
 #include "GUI/UIManager.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
+#include "anim/ArmatureDataManager.h"
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
 #include "game/GUI/FrontScreenTest.h"
@@ -415,6 +416,10 @@ TEST_F(HomeFormTest, StartPlaysItsAnimationInPlaceOfTheButtonThenOpensPatientSel
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isEffectPlaying(engineNoise))
         << "the engine noise stops";
     EXPECT_EQ(effectsStarted().back(), RES_SOUND_BUTTON);
+    // The selection's animations are read during the drive-off, so its first frame only registers them.
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    const std::string selectAnimations = "Ani/Select/Select.ExportJson";
+    EXPECT_TRUE(armatures->isFilePending(selectAnimations));
 
     // A second release on the hidden button does nothing.
     tap(point);
@@ -425,6 +430,8 @@ TEST_F(HomeFormTest, StartPlaysItsAnimationInPlaceOfTheButtonThenOpensPatientSel
     frames(1);
     EXPECT_NE(dynamic_cast<SelectScene*>(scene()), nullptr);
     EXPECT_EQ(homeForm(), nullptr);
+    EXPECT_TRUE(armatures->isFileRegistered(selectAnimations));
+    EXPECT_FALSE(armatures->isFilePending(selectAnimations));
 }
 
 TEST_F(HomeFormTest, TitleSlidesInFromTheRightEveryFiveSeconds)
