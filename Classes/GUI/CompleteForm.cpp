@@ -6,6 +6,7 @@
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
 #include "Entity/Role.h"
+#include "GUI/Game/BoardLayers.h"
 #include "GUI/Game/DrawForm.h"
 #include "GUI/ScreenParts.h"
 #include "GUI/UIFactory.h"
@@ -19,13 +20,20 @@ namespace {
 constexpr int kCheerAnimation = 210;
 constexpr float kShowTime = 5.f;
 const char* const kScheduleKey = "updateComplete";
+const char* const kLayersKey = "makeBoardLayers";
+// Apart, and clear of the celebration's own first frames.
+constexpr float kLayerInterval = 0.5f;
 } // namespace
 
 CompleteForm::CompleteForm() : Form(WINDOW_ID_COMPLETE)
 {
 }
 
-CompleteForm::~CompleteForm() = default;
+CompleteForm::~CompleteForm()
+{
+    // Layers never handed over (the player left another way) go with the celebration.
+    engine::safeRelease(_boardLayers);
+}
 
 bool CompleteForm::init()
 {
@@ -66,6 +74,16 @@ bool CompleteForm::init()
     }
 
     schedule([this](float dt) { updateComplete(dt); }, kShowTime, kScheduleKey);
+    const engine::Rect board = DrawForm::boardRect();
+    engine::safeAssign(_boardLayers, BoardLayers::create(static_cast<int>(board.size.width),
+                                                         static_cast<int>(board.size.height)));
+    if (_boardLayers) {
+        schedule(
+            [this](float) {
+                if (!_boardLayers->makeNext() || _boardLayers->isComplete()) unschedule(kLayersKey);
+            },
+            kLayerInterval, kLayersKey);
+    }
     SoundManage::getInstance()->playSound(RES_SOUND_HUANHU);
     return true;
 }
@@ -75,7 +93,9 @@ void CompleteForm::updateComplete(float)
     unschedule(kScheduleKey);
     KeshJni::getInstance()->HideNativeAd();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    Form* draw = UIFactory::getInstance()->showDrawForm();
+    if (isScheduled(kLayersKey)) unschedule(kLayersKey);
+    Form* draw = UIFactory::getInstance()->showDrawForm(_boardLayers);
+    engine::safeRelease(_boardLayers);
     if (draw && running) running->addChild(draw, 0);
     // The treatment screen put it on the current scene; this destroys it.
     removeFromParent();

@@ -2,12 +2,15 @@
 
 #include "GUI/Form.h"
 
+class BoardLayers;
+
 namespace engine {
 class Armature;
 }
 
 // The celebration of a cured patient: the finished picture, a cheering animation and confetti for
-// 5 s, then the drawing screen.
+// 5 s, then the drawing screen. Meanwhile it makes the drawing screen's board layers, one a frame
+// half a second apart, and hands them over.
 class CompleteForm : public Form {
     friend class UIFactory;
 
@@ -20,8 +23,13 @@ public:
     void updateComplete(float dt);
 
     engine::Armature* cheerArmature = nullptr;
+    // The drawing screen's layers made so far (null once handed over).
+    BoardLayers* boardLayers() const { return _boardLayers; }
 
 protected:
     CompleteForm();
     ~CompleteForm() override;
+
+private:
+    BoardLayers* _boardLayers = nullptr;
 };

@@ -150,6 +150,11 @@ DrawForm* UIFactory::showDrawForm()
     return showForm<DrawForm>(WINDOW_ID_DRAW);
 }
 
+DrawForm* UIFactory::showDrawForm(BoardLayers* ahead)
+{
+    return showForm<DrawForm>(WINDOW_ID_DRAW, ahead);
+}
+
 MiniGameForm* UIFactory::showMiniGameForm(bool fromChest)
 {
     return showForm<MiniGameForm>(WINDOW_ID_MINIGAME, fromChest);

@@ -8,6 +8,7 @@
 
 class AdornForm;
 class BandAidForm;
+class BoardLayers;
 class BrushForm;
 class ChooseBoxForm;
 class CompleteForm;
@@ -63,6 +64,8 @@ public:
     // The photo of `source`'s picture (an empty camera frame without a source).
     PhotoForm* showPhotoForm(Form* source);
     DrawForm* showDrawForm();
+    // The drawing screen on layers made ahead (see BoardLayers).
+    DrawForm* showDrawForm(BoardLayers* ahead);
     // The mini-game prompt (window 17): `fromChest` when opened from the reward chest, else for the
     // player's pending locked tool.
     MiniGameForm* showMiniGameForm(bool fromChest);

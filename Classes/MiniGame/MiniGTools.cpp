@@ -143,6 +143,14 @@ void MiniGTools::preloadAllEffect()
     }
 }
 
+void MiniGTools::decodeAllEffectsAhead()
+{
+    engine::AudioEngine* engine = audio();
+    for (const MiniGameSound& sound : musicDatas) {
+        if (sound.isMusic == 0) engine->preloadAsync(sound.oggPath);
+    }
+}
+
 void MiniGTools::unloadAllEffect()
 {
     engine::AudioEngine* engine = audio();

@@ -73,6 +73,9 @@ public:
     void stopEffect(int handle);
     void stopAllSound();
     void preloadAllEffect();
+    // Starts decoding every effect on the worker threads (music is read as it plays), so that
+    // preloadAllEffect and the first plays wait only for what is not finished yet.
+    void decodeAllEffectsAhead();
     void unloadAllEffect();
     bool isSoundEnabled();
 

@@ -34,6 +34,8 @@ engine::Scene* MiniGame::loadMiniGame(bool reset)
         store->setBoolForKey(kHasRunKey, false);
         store->flush();
     }
+    // Ready by the time a game starts: the loading screen and the list take a few seconds.
+    MiniGTools::getInstance()->decodeAllEffectsAhead();
     return MiniLoadingLayer::createScene();
 }
 

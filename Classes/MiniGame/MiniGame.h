@@ -19,7 +19,8 @@ public:
     // A scene holding a new list (the scene stays empty if the list cannot be made).
     static engine::Scene* createScene();
     // The way in: the loading scene, which the caller pushes on the director's scene stack. `reset`
-    // starts a new visit ("HAS_RUN_MINIGAME" false, stored at once).
+    // starts a new visit ("HAS_RUN_MINIGAME" false, stored at once). The games' effects start
+    // decoding on the worker threads.
     static engine::Scene* loadMiniGame(bool reset);
 
     bool init() override;

@@ -72,6 +72,8 @@ public:
     // then waits only for what is left, and reports a bad file as it would have. Nothing when it is
     // cached or on its way; a missing file is reported when it is asked for.
     void preloadAsync(const std::string& path);
+    // Sounds preloadAsync started that no preload or play has picked up yet (finished or not).
+    size_t getDecodingCount() const { return _pending.size(); }
     // Stops the effect's voices and frees its decoded data.
     void unloadEffect(const std::string& path);
     // The effect's handle, never 0 when it started; 0 (with a logged error) when the file is

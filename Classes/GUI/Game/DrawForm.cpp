@@ -9,6 +9,7 @@
 #include "Entity/MonsterList.h"
 #include "Entity/Player.h"
 #include "GUI/Game/AdornForm.h"
+#include "GUI/Game/BoardLayers.h"
 #include "GUI/Game/BrushForm.h"
 #include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -98,8 +99,13 @@ void showPicker(Form* picker)
 
 } // namespace
 
-DrawForm::DrawForm() : Form(WINDOW_ID_DRAW)
+DrawForm::DrawForm() : DrawForm(nullptr)
 {
+}
+
+DrawForm::DrawForm(BoardLayers* ahead) : Form(WINDOW_ID_DRAW)
+{
+    engine::safeAssign(_layersAhead, ahead);
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
     centre->addObserver(
         this, [this](engine::Ref* sender) { setAdornImg(sender); }, kNotifyAdorn);
@@ -111,6 +117,7 @@ DrawForm::DrawForm() : Form(WINDOW_ID_DRAW)
 
 DrawForm::~DrawForm()
 {
+    engine::safeRelease(_layersAhead);
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
     centre->removeObserver(this, kNotifyAdorn);
     centre->removeObserver(this, kNotifyPicture);
@@ -122,6 +129,12 @@ void DrawForm::attach(engine::Widget* widget, void (DrawForm::*handler)(engine::
     if (!widget) return;
     widget->addTouchEventListener(
         [this, handler](engine::Ref* sender, TouchType type) { (this->*handler)(sender, type); });
+}
+
+engine::Rect DrawForm::boardRect()
+{
+    engine::Director* director = engine::Director::getInstance();
+    return engine::Rect(director->getVisibleOrigin(), director->getVisibleSize());
 }
 
 bool DrawForm::init()
@@ -207,8 +220,7 @@ bool DrawForm::init()
         const Player::PenColor& pen = player()->penColor;
         const engine::Color4B colour(static_cast<uint8_t>(pen.r * 255.0), static_cast<uint8_t>(pen.g * 255.0),
                                      static_cast<uint8_t>(pen.b * 255.0), 180);
-        _board = GraphicsBoard::Create(engine::Rect(director->getVisibleOrigin(), director->getVisibleSize()),
-                                       kBrushFrame, colour);
+        _board = GraphicsBoard::Create(boardRect(), kBrushFrame, colour, _layersAhead);
         if (_board) {
             _drawPanel->addChild(_board);
             _board->setAnchorPoint(Vec2(0.f, 0.f));
@@ -217,6 +229,7 @@ bool DrawForm::init()
         }
         attach(_drawPanel, &DrawForm::onDrawSthListener);
     }
+    engine::safeRelease(_layersAhead);
 
     addParticle();
 

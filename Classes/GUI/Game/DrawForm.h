@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI/Form.h"
+#include "base/Rect.h"
 #include "base/Vec2.h"
 #include "ui/Widget.h"
 
@@ -10,6 +11,7 @@ class ImageView;
 class Layout;
 } // namespace engine
 
+class BoardLayers;
 class GraphicsBoard;
 class MenuControl;
 class PlayerControl;
@@ -27,6 +29,9 @@ class DrawForm : public Form {
     friend class UIFactory;
 
 public:
+    // Where the painting board lies: the visible area, in points.
+    static engine::Rect boardRect();
+
     bool init() override;
 
     void setAdornImg(engine::Ref* sender);
@@ -61,6 +66,8 @@ public:
 
 protected:
     DrawForm();
+    // The board is made on `ahead`'s layers when they fit it.
+    explicit DrawForm(BoardLayers* ahead);
     ~DrawForm() override;
 
 private:
@@ -87,6 +94,7 @@ private:
     engine::Widget* _propBackground = nullptr;
     MenuControl* _menu = nullptr;
     GraphicsBoard* _board = nullptr;
+    BoardLayers* _layersAhead = nullptr; // held until the board is made
     PlayerControl* _patient = nullptr;
     engine::Vec2 _lastPoint;
     bool _drawingMode = false;

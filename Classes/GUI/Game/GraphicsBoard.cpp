@@ -1,5 +1,7 @@
 #include "GUI/Game/GraphicsBoard.h"
 
+#include "GUI/Game/BoardLayers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -101,7 +103,13 @@ template <class Initialiser> GraphicsBoard* GraphicsBoard::made(Initialiser init
 GraphicsBoard* GraphicsBoard::Create(const engine::Rect& rect, const char* brushFrame,
                                      const engine::Color4B& color)
 {
-    return made([&](GraphicsBoard* b) { return b->InitWithFile(rect, brushFrame, color); });
+    return Create(rect, brushFrame, color, nullptr);
+}
+
+GraphicsBoard* GraphicsBoard::Create(const engine::Rect& rect, const char* brushFrame,
+                                     const engine::Color4B& color, BoardLayers* ahead)
+{
+    return made([&](GraphicsBoard* b) { return b->InitWithFile(rect, brushFrame, color, ahead); });
 }
 
 GraphicsBoard* GraphicsBoard::Create(const char* pictureFrame, const char* brushFrame,
@@ -110,15 +118,46 @@ GraphicsBoard* GraphicsBoard::Create(const char* pictureFrame, const char* brush
     return made([&](GraphicsBoard* b) { return b->InitWithFile(pictureFrame, brushFrame, mode, color); });
 }
 
+void GraphicsBoard::warmUp(const EGraphicsBoardMode& mode)
+{
+    if (!engine::GLContextState::isReady()) return;
+    // Its picture and layer are textures of the kind a screen's board has (not a power of two).
+    constexpr int kSide = 3;
+    engine::RenderTexture* picture =
+        engine::RenderTexture::create(kSide, kSide, engine::PixelFormat::RGBA8888);
+    if (!picture) return;
+    engine::Sprite* native = engine::Sprite::createWithTexture(picture->getTexture());
+    GraphicsBoard* board = made([&](GraphicsBoard* b) {
+        return b->InitWithFile(native, nullptr, mode, engine::Color4B(255, 255, 255, 255));
+    });
+    if (!board || !board->isComposing()) return;
+    board->setAnchorPoint(Vec2(0.f, 0.f));
+    engine::Director::getInstance()->queueWarmUp(board);
+}
+
 bool GraphicsBoard::InitWithFile(const engine::Rect& rect, const char* brushFrame,
                                  const engine::Color4B& color)
 {
-    engine::RenderTexture* blank = engine::RenderTexture::create(
-        static_cast<int>(rect.size.width), static_cast<int>(rect.size.height), engine::PixelFormat::RGBA8888);
-    if (!blank) return false;
-    blank->clear(0.f, 0.f, 0.f, 1.f);
+    return InitWithFile(rect, brushFrame, color, nullptr);
+}
+
+bool GraphicsBoard::InitWithFile(const engine::Rect& rect, const char* brushFrame,
+                                 const engine::Color4B& color, BoardLayers* ahead)
+{
+    const int width = static_cast<int>(rect.size.width);
+    const int height = static_cast<int>(rect.size.height);
+    engine::RenderTexture* blank = nullptr;
+    engine::RenderTexture* layer = nullptr;
+    if (ahead && ahead->take(width, height, &blank, &layer)) {
+        // The blank render texture is only wanted for its picture, as a new one would be.
+        blank->autorelease();
+    } else {
+        blank = engine::RenderTexture::create(width, height, engine::PixelFormat::RGBA8888);
+        if (!blank) return false;
+        blank->clear(0.f, 0.f, 0.f, 1.f);
+    }
     engine::Sprite* native = engine::Sprite::createWithTexture(blank->getTexture());
-    return InitWithFile(native, spriteOfFrame(brushFrame), EGraphicsBoardMode::Color, color);
+    return initWithSprites(native, spriteOfFrame(brushFrame), EGraphicsBoardMode::Color, color, layer);
 }
 
 bool GraphicsBoard::InitWithFile(const char* pictureFrame, const char* brushFrame,
@@ -130,6 +169,14 @@ bool GraphicsBoard::InitWithFile(const char* pictureFrame, const char* brushFram
 bool GraphicsBoard::InitWithFile(engine::Sprite* native, engine::Sprite* brush,
                                  const EGraphicsBoardMode& mode, const engine::Color4B& color)
 {
+    return initWithSprites(native, brush, mode, color, nullptr);
+}
+
+bool GraphicsBoard::initWithSprites(engine::Sprite* native, engine::Sprite* brush,
+                                    const EGraphicsBoardMode& mode, const engine::Color4B& color,
+                                    engine::RenderTexture* layer)
+{
+    render_texture_ = layer;
     native_sprite_ = native;
     if (!native) return false;
     addChild(native);
@@ -141,12 +188,14 @@ bool GraphicsBoard::InitWithFile(engine::Sprite* native, engine::Sprite* brush,
     }
     SetBrush(brush, color);
 
-    const engine::Size size = native->getContentSize();
-    render_texture_ = engine::RenderTexture::create(
-        static_cast<int>(size.width), static_cast<int>(size.height), engine::PixelFormat::RGBA8888);
-    if (!render_texture_) return false;
-    render_texture_->retain();
-    render_texture_->clear(0.f, 0.f, 0.f, 0.f);
+    if (!render_texture_) {
+        const engine::Size size = native->getContentSize();
+        render_texture_ = engine::RenderTexture::create(
+            static_cast<int>(size.width), static_cast<int>(size.height), engine::PixelFormat::RGBA8888);
+        if (!render_texture_) return false;
+        render_texture_->retain();
+        render_texture_->clear(0.f, 0.f, 0.f, 0.f);
+    }
     updateLayerPlacement();
 
     SetShader(mode);

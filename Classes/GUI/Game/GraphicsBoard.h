@@ -8,6 +8,8 @@
 #include "base/Vec2.h"
 #include "scene/Node.h"
 
+class BoardLayers;
+
 namespace engine {
 class ProgramState;
 class RenderTexture;
@@ -33,10 +35,22 @@ public:
     // A board on a blank picture the size of `rect` (its origin is not used), colour mode.
     static GraphicsBoard* Create(const engine::Rect& rect, const char* brushFrame,
                                  const engine::Color4B& color);
+    // The same, on layers made ahead when `ahead` holds a set of that size (the board then owns them
+    // and the set is empty); otherwise the board makes its own.
+    static GraphicsBoard* Create(const engine::Rect& rect, const char* brushFrame,
+                                 const engine::Color4B& color, BoardLayers* ahead);
     static GraphicsBoard* Create(const char* pictureFrame, const char* brushFrame,
                                  const EGraphicsBoardMode& mode, const engine::Color4B& color);
 
+    // Draws a small board of that mode once, unseen, on the next frame (Director::queueWarmUp). The
+    // driver builds the board program's drawing code on its first draw (several milliseconds, more
+    // with a cold shader cache): this lets it happen on a frame chosen ahead rather than on the
+    // drawing screen's first one.
+    static void warmUp(const EGraphicsBoardMode& mode);
+
     bool InitWithFile(const engine::Rect& rect, const char* brushFrame, const engine::Color4B& color);
+    bool InitWithFile(const engine::Rect& rect, const char* brushFrame, const engine::Color4B& color,
+                      BoardLayers* ahead);
     bool InitWithFile(const char* pictureFrame, const char* brushFrame, const EGraphicsBoardMode& mode,
                       const engine::Color4B& color);
     bool InitWithFile(engine::Sprite* native, engine::Sprite* brush, const EGraphicsBoardMode& mode,
@@ -104,6 +118,10 @@ protected:
 private:
     // A new board through one of the initialisers: autoreleased, or null (and freed) on failure.
     template <class Initialiser> static GraphicsBoard* made(Initialiser initialise);
+    // The sprite initialiser's work; `layer` is a drawing layer made and cleared ahead (the board takes
+    // over its reference), or null for a new one.
+    bool initWithSprites(engine::Sprite* native, engine::Sprite* brush, const EGraphicsBoardMode& mode,
+                         const engine::Color4B& color, engine::RenderTexture* layer);
     // True when the layer and the stamp exist; otherwise the failed precondition of `operation` is
     // logged.
     bool canDraw(const char* operation, int line) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MiniGame/MiniGTools.h"
+#include "MiniGame/MiniGame.h"
 #include "OggTestFiles.h"
 #include "anim/Animation.h"
 #include "anim/AnimationCache.h"
@@ -12,6 +13,7 @@
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
 #include "core/Scheduler.h"
+#include "core/WorkerPool.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -339,6 +341,42 @@ TEST_F(MiniGToolsTest, PreloadingFollowsTheMusicFlagAndUnloadingDropsOnlyEffects
         EXPECT_FALSE(audio->isEffectLoaded(full)) << sound.oggPath;
         EXPECT_EQ(audio->isBackgroundMusicLoaded(full), sound.isMusic == 1) << sound.oggPath;
     }
+}
+
+TEST_F(MiniGToolsTest, EnteringTheAreaDecodesTheEffectsAheadAndTheStartTakesThemWhole)
+{
+    writeSounds();
+    AudioEngine* audio = AudioEngine::getInstance();
+    tools()->soundEnabledHook = [] { return true; };
+    tools()->preloadAllEffect();
+    const size_t whole = audio->getCachedBytes();
+    ASSERT_GT(whole, 0u);
+    tools()->unloadAllEffect();
+    ASSERT_EQ(audio->getCachedBytes(), 0u);
+
+    // A pool without threads starts nothing by itself: every sound asked for ahead is still decoding
+    // when it is wanted.
+    struct NoWorkers {
+        NoWorkers() { restart(0); }
+        ~NoWorkers() { restart(engine::WorkerPool::defaultThreadCount()); }
+        static void restart(unsigned threads)
+        {
+            engine::WorkerPool::destroyInstance();
+            engine::WorkerPool::setThreadCount(threads);
+        }
+    } noWorkers;
+    int effects = 0;
+    for (const MiniGameSound& sound : musicDatas) effects += sound.isMusic == 0 ? 1 : 0;
+    ASSERT_NE(MiniGame::loadMiniGame(true), nullptr);
+    EXPECT_EQ(audio->getDecodingCount(), static_cast<size_t>(effects));
+    EXPECT_EQ(audio->getCachedBytes(), 0u) << "nothing decoded on the way in";
+
+    // The list's button sound while everything is still decoding, then the start.
+    EXPECT_NE(tools()->playEffect(EFFECT_MUSIC_BUTTON), 0u);
+    EXPECT_EQ(audio->getDecodingCount(), static_cast<size_t>(effects - 1));
+    tools()->preloadAllEffect();
+    EXPECT_EQ(audio->getDecodingCount(), 0u);
+    EXPECT_EQ(audio->getCachedBytes(), whole);
 }
 
 TEST_F(MiniGToolsTest, LeavingStopsTheSoundsDropsTheSheetsReportsOnceAndPopsTheScene)
