@@ -18,6 +18,7 @@ const char* const kSelect = "Picture/select.plist";
 const char* const kMiniCommon = "Minigames/Common/MiniCommon.plist";
 
 const char* const kBringBackKey = "bringBackTreatmentSheets";
+const char* const kGiveBackKey = "giveBackTreatmentSheets";
 // The decodes started as the screen opens get a head start on the uploads.
 constexpr float kBringBackDelay = 0.25f;
 
@@ -153,6 +154,27 @@ void ScreenSheets::enterMiniGame()
 {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const std::string& sheet : releasedByMiniGames()) cache->releaseToOnDemand(textureOf(sheet));
+}
+
+void ScreenSheets::enterMiniGame(engine::Node* screen)
+{
+    if (!screen) return;
+    auto giveBackOne = [] {
+        for (const std::string& sheet : releasedByMiniGames()) {
+            engine::Texture2D* texture = textureOf(sheet);
+            if (texture && !texture->isOnDemand() &&
+                engine::TextureCache::getInstance()->releaseToOnDemand(texture))
+                return true;
+        }
+        return false;
+    };
+    if (!giveBackOne()) return;
+    screen->unschedule(kGiveBackKey);
+    screen->schedule(
+        [screen, giveBackOne](float) {
+            if (!giveBackOne()) screen->unschedule(kGiveBackKey);
+        },
+        0.f, kGiveBackKey);
 }
 
 bool ScreenSheets::makeNextResidentForTreatment()

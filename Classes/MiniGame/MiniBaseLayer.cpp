@@ -137,6 +137,8 @@ void MiniBaseLayer::removeFromPauseList(engine::Node* node)
 void MiniBaseLayer::onEnter()
 {
     engine::Layer::onEnter();
+    // Those the preview had no frames left to give back.
+    ScreenSheets::enterMiniGame(this);
     _keyboard.enable(this, [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);
     });

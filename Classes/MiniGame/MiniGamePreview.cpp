@@ -70,7 +70,7 @@ void MiniGamePreview::onExit()
 void MiniGamePreview::build()
 {
     // From here to the play's end nothing draws the treatment's sheets.
-    ScreenSheets::enterMiniGame();
+    ScreenSheets::enterMiniGame(this);
     float topHeight = 0.f;
     engine::Widget* root = MiniAreaLayout::buildMenuScreen(
         this, kLayoutFile, "Button_Start",

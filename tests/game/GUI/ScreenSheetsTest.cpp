@@ -173,7 +173,15 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
         // The area's list leads straight back: nothing is out yet.
         EXPECT_EQ(releasedOf(out), std::vector<std::string>());
         tapNamed("Item_1");
-        advance(0.5f);
+        // The preview gives them back one a frame: each is a whole sheet for the driver to free.
+        size_t given = releasedOf(out).size();
+        EXPECT_LE(given, 1u) << "on the preview's first frame";
+        for (int frame = 0; frame < 30; ++frame) {
+            frames(1);
+            const size_t now = releasedOf(out).size();
+            EXPECT_LE(now - given, 1u) << "frame " << frame;
+            given = now;
+        }
         EXPECT_EQ(releasedOf(with(out, {kMiniCommon})), out) << "the preview";
         tapNamed("Button_Start");
         advance(1.f);
