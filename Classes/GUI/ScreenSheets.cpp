@@ -168,7 +168,7 @@ void ScreenSheets::enterMiniGame(engine::Node* screen)
         }
         return false;
     };
-    // From the screen's next frame: its first one builds it.
+    if (!giveBackOne()) return;
     screen->unschedule(kGiveBackKey);
     screen->schedule(
         [screen, giveBackOne](float) {

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -201,7 +202,12 @@ std::vector<uint8_t> packKept(const Image& rgba, PixelFormat format)
 
 bool Texture2D::isUploaded() const
 {
-    return _name != 0 && _generation == GLContextState::generation();
+    return _name != 0 && _generation == GLContextState::generation() && !_rowsUnderWay;
+}
+
+bool Texture2D::isUploadUnfinished() const
+{
+    return _rowsUnderWay && _name != 0 && _generation == GLContextState::generation();
 }
 
 uint32_t Texture2D::getName()
@@ -217,23 +223,39 @@ bool Texture2D::uploadNow(Image* picture)
     return isUploaded() || upload(picture);
 }
 
+Image* Texture2D::sourceForUpload(Image* picture)
+{
+    if (_image) return _image;
+    // Pictures read from a file are dropped after upload and read again for a new context.
+    if (!picture) ++s_filesReadAtUpload;
+    Image* source = picture ? picture : Image::createWithFile(_path);
+    if (!source || source->getWidth() != _width || source->getHeight() != _height) {
+        ENGINE_LOG_ERROR("Texture2D: cannot reload \"%s\" for a new GL context", _path.c_str());
+        return nullptr;
+    }
+    return source;
+}
+
+void Texture2D::forgetOlderContext()
+{
+    // A name from an older context is not ours to delete any more, nor are rows sent to it.
+    if (_generation == GLContextState::generation()) return;
+    _name = 0;
+    _rowsUnderWay = false;
+    _rowsUploaded = 0;
+}
+
 bool Texture2D::upload(Image* picture)
 {
-    // A name from an older context is not ours to delete any more.
-    if (_generation != GLContextState::generation()) _name = 0;
-
-    Image* reloaded = nullptr;
-    const Image* source = _image;
-    if (!_empty && !source) {
-        // Pictures read from a file are dropped after upload and read again for a new context.
-        if (!picture) ++s_filesReadAtUpload;
-        reloaded = picture ? picture : Image::createWithFile(_path);
-        if (!reloaded || reloaded->getWidth() != _width || reloaded->getHeight() != _height) {
-            ENGINE_LOG_ERROR("Texture2D: cannot reload \"%s\" for a new GL context", _path.c_str());
-            return false;
-        }
-        source = reloaded;
+    forgetOlderContext();
+    if (_rowsUnderWay) {
+        // Wanted whole before its last row went up: the rest goes now.
+        sendRows(*_image, _height - _rowsUploaded);
+        return finishUpload();
     }
+
+    const Image* source = _image;
+    if (!_empty && !(source = sourceForUpload(picture))) return false;
 
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -251,10 +273,61 @@ bool Texture2D::upload(Image* picture)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      source->getData());
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _name = name;
     _generation = GLContextState::generation();
+    return finishUpload();
+}
+
+bool Texture2D::uploadRows(int rows, Image* picture)
+{
+    if (!GLContextState::isReady()) return false;
+    if (isUploaded()) return true;
+    // Nothing to spread for a render target: its storage is cleared (or refilled) in one go.
+    if (_empty) return upload();
+    forgetOlderContext();
+    if (!_rowsUnderWay) {
+        Image* source = sourceForUpload(picture);
+        if (!source) return false;
+        // Held until the last row is sent; dropped then as after any upload.
+        safeAssign(_image, source);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        _name = name;
+        _generation = GLContextState::generation();
+        _onDemand = false;
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+            ENGINE_LOG_ERROR("Texture2D: storage for \"%s\" (%dx%d) failed, GL error 0x%04x", _path.c_str(),
+                             _width, _height, error);
+            deleteGLTexture();
+            return false;
+        }
+        _rowsUnderWay = true;
+        _rowsUploaded = 0;
+    }
+    sendRows(*_image, std::max(rows, 1));
+    return _rowsUploaded >= _height && finishUpload();
+}
+
+void Texture2D::sendRows(const Image& source, int rows)
+{
+    const int count = std::min(rows, _height - _rowsUploaded);
+    if (count <= 0) return;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, _rowsUploaded, _width, count, GL_RGBA, GL_UNSIGNED_BYTE,
+                    source.getData() + size_t(_rowsUploaded) * size_t(_width) * 4);
+    _rowsUploaded += count;
+}
+
+bool Texture2D::finishUpload()
+{
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _rowsUnderWay = false;
+    _rowsUploaded = 0;
     _onDemand = false;
     applyFilter();
     const GLenum error = glGetError();
@@ -296,6 +369,8 @@ void Texture2D::deleteGLTexture()
         glDeleteTextures(1, &_name);
     }
     _name = 0;
+    _rowsUnderWay = false;
+    _rowsUploaded = 0;
 }
 
 } // namespace engine

@@ -65,6 +65,17 @@ public:
     const Image* getImage() const { return _image; }
     bool isUploaded() const;
 
+    // An upload spread over several calls, so that no single frame pays for a big picture: the first
+    // call makes the GL storage and each call (the first included) sends the next `rows` rows, top
+    // first. `picture` is as for uploadNow and only read by the first call. Once the last row is up
+    // the texture is uploaded as if by uploadNow (the decoded copy dropped unless kept). Anything that
+    // needs it whole before then (a draw, uploadNow, getName) sends the rows left on the spot, so it
+    // is never drawn half made. True once it is whole; false while rows are left or without a context.
+    bool uploadRows(int rows, Image* picture = nullptr);
+    // True between the first call of such an upload and its last row (in the present GL context).
+    bool isUploadUnfinished() const;
+    int getRowsUploaded() const { return _rowsUploaded; }
+
     // For a texture made empty (a render target): what was drawn into it, as RGBA8 rows bottom first,
     // uploaded in place of cleared storage when the texture next reaches a new GL context, then dropped.
     // A phone's context can go while the app is in the background and takes drawn pictures with it.
@@ -87,6 +98,11 @@ public:
 
 private:
     bool upload(Image* picture = nullptr);
+    // The picture an upload sends: the kept one, `picture`, or the file read again (null on failure).
+    Image* sourceForUpload(Image* picture);
+    void forgetOlderContext();
+    void sendRows(const Image& source, int rows);
+    bool finishUpload();
     void applyFilter();
     void deleteGLTexture();
     // Keeps the live byte tally in step with this texture's size and format.
@@ -104,6 +120,9 @@ private:
     bool _onDemand = false;
     uint32_t _name = 0;
     uint32_t _generation = 0;
+    // Rows of the picture sent so far by an unfinished uploadRows (0 when none is under way).
+    int _rowsUploaded = 0;
+    bool _rowsUnderWay = false;
     size_t _accountedBytes = 0;
 };
 

@@ -163,22 +163,42 @@ void TextureCache::prefetch(Texture2D* texture)
     _prefetched.emplace(path, std::move(pending));
 }
 
+Image* TextureCache::takePrefetched(Texture2D* texture)
+{
+    auto it = _prefetched.find(texture->getPath());
+    if (it == _prefetched.end()) return nullptr;
+    const Pending pending = std::move(it->second);
+    _prefetched.erase(it);
+    pending.task->wait();
+    auto* image = new Image();
+    // A file that went bad meanwhile logs here; the texture then reads it when drawn.
+    if (!image->initWithDecoded(std::move(*pending.picture))) safeRelease(image);
+    return image;
+}
+
 bool TextureCache::makeResident(Texture2D* texture)
 {
+    if (texture && texture->isUploadUnfinished()) return texture->uploadNow();
     if (!texture || !texture->isOnDemand()) return true;
-    Image* image = nullptr;
-    if (auto it = _prefetched.find(texture->getPath()); it != _prefetched.end()) {
-        const Pending pending = std::move(it->second);
-        _prefetched.erase(it);
-        pending.task->wait();
-        image = new Image();
-        // A file that went bad meanwhile logs here; the texture then reads it when drawn.
-        if (!image->initWithDecoded(std::move(*pending.picture))) safeRelease(image);
-    }
+    Image* image = takePrefetched(texture);
     const bool uploaded = texture->uploadNow(image);
     if (image) image->release();
     texture->endOnDemand();
     return uploaded;
+}
+
+bool TextureCache::makeResidentByRows(Texture2D* texture, int rows)
+{
+    if (!texture) return true;
+    if (texture->isUploadUnfinished()) return texture->uploadRows(rows);
+    if (!texture->isOnDemand()) return true;
+    Image* image = takePrefetched(texture);
+    const bool whole = texture->uploadRows(rows, image);
+    if (image) image->release();
+    // Without a context, or with a file that cannot be read, it reads its file when drawn, as
+    // makeResident leaves it.
+    if (!texture->isUploadUnfinished()) texture->endOnDemand();
+    return whole;
 }
 
 bool TextureCache::isPrefetchDone(Texture2D* texture) const
@@ -200,7 +220,10 @@ bool TextureCache::releaseToOnDemand(Texture2D* texture)
 void TextureCache::uploadAll()
 {
     for (auto& entry : _textures) {
-        if (!entry.second->isUploaded() && !entry.second->isOnDemand()) entry.second->uploadNow();
+        // One whose rows are going up a frame at a time is left to its schedule.
+        Texture2D* texture = entry.second;
+        if (!texture->isUploaded() && !texture->isOnDemand() && !texture->isUploadUnfinished())
+            texture->uploadNow();
     }
 }
 

@@ -41,6 +41,11 @@ public:
     // afterwards it is an ordinary texture (without a context, one read from its file when drawn).
     // True when it is uploaded (or needs nothing).
     bool makeResident(Texture2D* texture);
+    // The same spread over calls (a frame each), `rows` rows of the picture a call
+    // (Texture2D::uploadRows): the first call waits for its prefetch (or reads the file) and makes the
+    // GL storage. True once it is whole (or needs nothing); a draw or makeResident before then sends
+    // the rows left at once.
+    bool makeResidentByRows(Texture2D* texture, int rows);
     // True once a prefetch of the texture has its picture decoded, so makeResident will not wait.
     bool isPrefetchDone(Texture2D* texture) const;
     // Prefetches started and not made resident yet: each holds (or will) a decoded copy of its file.
@@ -52,7 +57,8 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
 
     // Uploads now (with a context) every cached texture not uploaded yet, so that no first draw pays for
-    // it and the decoded copies of files go; a loading screen calls it as it loads.
+    // it and the decoded copies of files go; a loading screen calls it as it loads. Textures on demand
+    // and those being sent a band at a time (makeResidentByRows) are left as they are.
     void uploadAll();
     // After a new GL context: uploads every cached texture now, the pictures of files read again in
     // parallel on the worker pool, so that the first frame does not decode them one by one.
@@ -79,6 +85,9 @@ private:
     TextureCache();
     ~TextureCache();
     std::string keyFor(const std::string& filename) const;
+    // The decoded picture of a texture's prefetch, waited for (null when none or it failed); the
+    // caller releases it.
+    Image* takePrefetched(Texture2D* texture);
 
     struct Pending {
         WorkerPool::TaskPtr task;

@@ -8,10 +8,11 @@
 
 namespace {
 
+// A sheet still to be made resident: on demand, or with rows left to send.
 engine::Texture2D* onDemandTexture(const std::string& sheet)
 {
     engine::Texture2D* texture = engine::SpriteFrameCache::getInstance()->getTextureOfSheet(sheet);
-    return texture && texture->isOnDemand() ? texture : nullptr;
+    return texture && (texture->isOnDemand() || texture->isUploadUnfinished()) ? texture : nullptr;
 }
 
 } // namespace
@@ -43,12 +44,18 @@ void TreatmentSheets::prefetch()
     }
 }
 
+int TreatmentSheets::rowsPerFrame(int width)
+{
+    return std::max(1, int(kBytesPerFrame / (size_t(std::max(width, 1)) * 4)));
+}
+
 bool TreatmentSheets::makeNextResident()
 {
     for (const std::string& sheet : files()) {
         if (engine::Texture2D* texture = onDemandTexture(sheet)) {
-            engine::TextureCache::getInstance()->makeResident(texture);
-            prefetch();
+            engine::TextureCache::getInstance()->makeResidentByRows(texture,
+                                                                    rowsPerFrame(texture->getPixelsWide()));
+            if (!texture->isUploadUnfinished()) prefetch();
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "App/Morvel.h"
+#include "GUI/Game/TreatmentSheets.h"
 #include "GUI/ScreenSheets.h"
 #include "GUI/UIManager.h"
 #include "MiniGame/MiniBaseLayer.h"
@@ -14,6 +15,7 @@
 #include "render/Framebuffer.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -222,6 +224,50 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
             << "a sheet was read from its file mid-frame";
         for (const std::string& sheet : out) EXPECT_TRUE(pixelsOf(texture(sheet)) == pixels[sheet]) << sheet;
         advance(0.5f);
+    }
+}
+
+// The treatment's loading cover on real GL: a frame sends at most one sheet's worth of
+// TreatmentSheets::kBytesPerFrame, no more than two decoded copies are held at once, and every sheet
+// is whole before the treatment's first frame.
+TEST_F(ScreenSheetsTest, TheTreatmentsCoverSendsItsSheetsABudgetAFrameAndAllBeforeTheTreatment)
+{
+    loadGame();
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    {
+        switchTo(SCENE_ID_HOME);
+        for (const std::string& sheet : kTreatment) ASSERT_TRUE(texture(sheet)->isOnDemand()) << sheet;
+        switchTo(SCENE_ID_GAME);
+        auto rowsUp = [this] {
+            std::vector<int> rows;
+            for (const std::string& sheet : kTreatment) {
+                engine::Texture2D* t = texture(sheet);
+                rows.push_back(t->isUploaded() ? t->getPixelsHigh() : t->getRowsUploaded());
+            }
+            return rows;
+        };
+        std::vector<int> before = rowsUp();
+        int frames = 0;
+        while (UIManager::getInstance()->findForm(WINDOW_ID_GAME) == nullptr && frames < 600) {
+            this->frames(1);
+            ++frames;
+            const std::vector<int> now = rowsUp();
+            int sheetsTouched = 0, unfinished = 0;
+            for (size_t i = 0; i < kTreatment.size(); ++i) {
+                engine::Texture2D* t = texture(kTreatment[i]);
+                unfinished += t->isUploadUnfinished() ? 1 : 0;
+                if (now[i] == before[i]) continue;
+                ++sheetsTouched;
+                const size_t bytes = size_t(now[i] - before[i]) * size_t(t->getPixelsWide()) * 4;
+                EXPECT_LE(bytes, TreatmentSheets::kBytesPerFrame) << kTreatment[i] << " frame " << frames;
+            }
+            EXPECT_LE(sheetsTouched, 1) << "frame " << frames;
+            EXPECT_LE(cache->getPrefetchCount() + size_t(unfinished), size_t(TreatmentSheets::kDecodedAhead))
+                << "frame " << frames;
+            before = now;
+        }
+        ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
+        for (const std::string& sheet : kTreatment) EXPECT_TRUE(texture(sheet)->isUploaded()) << sheet;
     }
 }
 
