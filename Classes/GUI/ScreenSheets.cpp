@@ -168,7 +168,7 @@ void ScreenSheets::enterMiniGame(engine::Node* screen)
         }
         return false;
     };
-    if (!giveBackOne()) return;
+    // From the screen's next frame: its first one builds it.
     screen->unschedule(kGiveBackKey);
     screen->schedule(
         [screen, giveBackOne](float) {

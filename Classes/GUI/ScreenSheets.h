@@ -35,7 +35,7 @@ public:
     // the treatment's next frame.
     static const std::vector<std::string>& releasedByMiniGames();
     static void enterMiniGame();
-    // The same, one sheet a frame of `screen` (from this frame on): freeing a whole sheet costs the
+    // The same, one sheet a frame of `screen` from its next frame on: freeing a whole sheet costs the
     // frame some milliseconds of the driver's time.
     static void enterMiniGame(engine::Node* screen);
     // Uploads the largest one still out (decoding the next ones ahead); false when none is left.
