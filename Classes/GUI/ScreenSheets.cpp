@@ -35,10 +35,11 @@ engine::Texture2D* textureOf(const std::string& sheet)
     return engine::SpriteFrameCache::getInstance()->getTextureOfSheet(sheet);
 }
 
+// Out, or on its way back in bands.
 engine::Texture2D* releasedTexture(const std::string& sheet)
 {
     engine::Texture2D* texture = textureOf(sheet);
-    return texture && texture->isOnDemand() ? texture : nullptr;
+    return texture && (texture->isOnDemand() || texture->isUploadUnfinished()) ? texture : nullptr;
 }
 
 // The treatment's sheets still out, largest first: they come back in that order, so the decoded
@@ -128,7 +129,7 @@ void ScreenSheets::enter(ESceneID scene)
     prepare(scene);
     for (const std::string& sheet : shown) {
         engine::Texture2D* texture = textureOf(sheet);
-        if (texture && texture->isOnDemand()) cache->makeResident(texture);
+        if (texture && (texture->isOnDemand() || texture->isUploadUnfinished())) cache->makeResident(texture);
     }
 }
 
@@ -181,8 +182,10 @@ bool ScreenSheets::makeNextResidentForTreatment()
 {
     const std::vector<engine::Texture2D*> out = outForTreatmentLargestFirst();
     if (out.empty()) return false;
-    engine::TextureCache::getInstance()->makeResident(out.front());
-    prefetchForTreatment();
+    engine::Texture2D* next = out.front();
+    engine::TextureCache::getInstance()->makeResidentByRows(
+        next, TreatmentSheets::rowsPerFrame(next->getPixelsWide()));
+    if (!next->isUploadUnfinished()) prefetchForTreatment();
     return true;
 }
 

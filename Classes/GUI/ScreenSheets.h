@@ -38,7 +38,8 @@ public:
     // The same, one sheet a frame of `screen` from its next frame on: freeing a whole sheet costs the
     // frame some milliseconds of the driver's time.
     static void enterMiniGame(engine::Node* screen);
-    // Uploads the largest one still out (decoding the next ones ahead); false when none is left.
+    // Sends the next band of the largest one still out (decoding the next ones ahead once it is whole);
+    // false when none is left.
     static bool makeNextResidentForTreatment();
     // makeNextResidentForTreatment on each frame of `screen` (from its next frame on) until none is left.
     static void bringBackForTreatment(engine::Node* screen);

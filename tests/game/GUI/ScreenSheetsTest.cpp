@@ -55,6 +55,29 @@ protected:
         }
         return out;
     }
+    // Rows of each sheet in GL now (a whole one counts all its rows).
+    static std::vector<int> rowsUploaded(const std::vector<std::string>& sheets)
+    {
+        std::vector<int> rows;
+        for (const std::string& sheet : sheets) {
+            engine::Texture2D* t = texture(sheet);
+            rows.push_back(t->isUploaded() ? t->getPixelsHigh() : t->getRowsUploaded());
+        }
+        return rows;
+    }
+    // How many of `sheets` got rows between two readings, each at most one frame's budget of bytes.
+    static int sheetsSent(const std::vector<std::string>& sheets, const std::vector<int>& before,
+                          const std::vector<int>& now, const std::string& where)
+    {
+        int touched = 0;
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            if (now[i] == before[i]) continue;
+            ++touched;
+            const size_t bytes = size_t(now[i] - before[i]) * size_t(texture(sheets[i])->getPixelsWide()) * 4;
+            EXPECT_LE(bytes, TreatmentSheets::kBytesPerFrame) << sheets[i] << " " << where;
+        }
+        return touched;
+    }
     // What the GL texture holds, read back through a framebuffer of its own.
     static std::string pixelsOf(engine::Texture2D* t)
     {
@@ -194,15 +217,17 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
         game->showGameOverPanel();
         switch (way.leave) {
         case Leave::CollectedAfterAWhile: {
-            // One comes back a frame under the panel, all of them before its quit button pops in.
-            size_t left = releasedOf(out).size();
+            // A band of one sheet comes back a frame under the panel, all of them whole before its quit
+            // button pops in.
+            std::vector<int> before = rowsUploaded(out);
             for (int frame = 0; frame < 90; ++frame) {
                 frames(1);
-                const size_t now = releasedOf(out).size();
-                EXPECT_LE(left - now, 1u) << "frame " << frame;
-                left = now;
+                const std::vector<int> now = rowsUploaded(out);
+                EXPECT_LE(sheetsSent(out, before, now, "frame " + std::to_string(frame)), 1)
+                    << "frame " << frame;
+                before = now;
             }
-            EXPECT_EQ(left, 0u);
+            for (const std::string& sheet : out) EXPECT_TRUE(texture(sheet)->isUploaded()) << sheet;
             tapNamed("Button_Quit");
             break;
         }
@@ -238,30 +263,17 @@ TEST_F(ScreenSheetsTest, TheTreatmentsCoverSendsItsSheetsABudgetAFrameAndAllBefo
         switchTo(SCENE_ID_HOME);
         for (const std::string& sheet : kTreatment) ASSERT_TRUE(texture(sheet)->isOnDemand()) << sheet;
         switchTo(SCENE_ID_GAME);
-        auto rowsUp = [this] {
-            std::vector<int> rows;
-            for (const std::string& sheet : kTreatment) {
-                engine::Texture2D* t = texture(sheet);
-                rows.push_back(t->isUploaded() ? t->getPixelsHigh() : t->getRowsUploaded());
-            }
-            return rows;
-        };
-        std::vector<int> before = rowsUp();
+        std::vector<int> before = rowsUploaded(kTreatment);
         int frames = 0;
         while (UIManager::getInstance()->findForm(WINDOW_ID_GAME) == nullptr && frames < 600) {
             this->frames(1);
             ++frames;
-            const std::vector<int> now = rowsUp();
-            int sheetsTouched = 0, unfinished = 0;
-            for (size_t i = 0; i < kTreatment.size(); ++i) {
-                engine::Texture2D* t = texture(kTreatment[i]);
-                unfinished += t->isUploadUnfinished() ? 1 : 0;
-                if (now[i] == before[i]) continue;
-                ++sheetsTouched;
-                const size_t bytes = size_t(now[i] - before[i]) * size_t(t->getPixelsWide()) * 4;
-                EXPECT_LE(bytes, TreatmentSheets::kBytesPerFrame) << kTreatment[i] << " frame " << frames;
-            }
-            EXPECT_LE(sheetsTouched, 1) << "frame " << frames;
+            const std::vector<int> now = rowsUploaded(kTreatment);
+            int unfinished = 0;
+            for (const std::string& sheet : kTreatment)
+                unfinished += texture(sheet)->isUploadUnfinished() ? 1 : 0;
+            EXPECT_LE(sheetsSent(kTreatment, before, now, "frame " + std::to_string(frames)), 1)
+                << "frame " << frames;
             EXPECT_LE(cache->getPrefetchCount() + size_t(unfinished), size_t(TreatmentSheets::kDecodedAhead))
                 << "frame " << frames;
             before = now;
