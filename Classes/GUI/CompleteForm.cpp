@@ -35,6 +35,11 @@ CompleteForm::~CompleteForm()
     engine::safeRelease(_boardLayers);
 }
 
+void CompleteForm::preloadAnimations()
+{
+    if (Player* player = EntityMgr::getInstance()->createPlayer()) player->preloadAnimation(kCheerAnimation);
+}
+
 bool CompleteForm::init()
 {
     if (!Form::init()) return false;

@@ -18,6 +18,10 @@ public:
     static constexpr int kLeftConfettiTag = 100001;
     static constexpr int kRightConfettiTag = 100002;
 
+    // Starts reading the cheer's animation file on the worker threads (the treatment's last cure,
+    // two seconds before the celebration), so that init only registers it.
+    static void preloadAnimations();
+
     bool init() override;
     // Once, 5 s after init: hands over to the drawing screen and removes this form.
     void updateComplete(float dt);

@@ -1003,6 +1003,7 @@ void GameForm::playCompleteAction(engine::Ref*)
 {
     if (menu) menu->setRightBtnVisible(true);
     if (page != 2) return;
+    CompleteForm::preloadAnimations();
 
     SoundManage* sound = SoundManage::getInstance();
     sound->playSound(RES_SOUND_MENU_COMPLETE);

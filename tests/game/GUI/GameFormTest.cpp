@@ -10,6 +10,8 @@
 #include "App/Morvel.h"
 #include "App/SaveManage.h"
 #include "App/SoundManage.h"
+#include "Entity/Ani.h"
+#include "Entity/AniList.h"
 #include "Entity/ConfigDataCenter.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
@@ -699,6 +701,11 @@ TEST_F(GameCompletionTest, TwoSecondsAfterTheLastPageEverythingOnTheSceneGoesFor
     scene()->addChild(picker, 5);
     post("MonsterComplete");
     EXPECT_TRUE(menuButton("Button_right")->isVisible()) << "the arrow shows at once";
+    // The celebration's cheer is read meanwhile, so its first frame only registers it.
+    const Ani* cheer = EntityMgr::getInstance()->getPlayer()->aniList->getAniByID(210);
+    ASSERT_NE(cheer, nullptr);
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    EXPECT_TRUE(armatures->isFilePending(cheer->filePath));
     advance(1.9f);
     EXPECT_EQ(gameForm(), form);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
@@ -711,6 +718,7 @@ TEST_F(GameCompletionTest, TwoSecondsAfterTheLastPageEverythingOnTheSceneGoesFor
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->getParent(), scene());
     EXPECT_EQ(scene()->getChildrenCount(), 1u) << "only the completion screen is left";
+    EXPECT_TRUE(armatures->isFileRegistered(cheer->filePath));
 }
 
 TEST_F(GameCompletionTest, NextWithinTheTwoSecondsOpensTheDrawingScreenAndTheCompletionNeverComes)
