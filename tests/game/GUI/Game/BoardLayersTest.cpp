@@ -171,6 +171,7 @@ TEST_F(BoardLayersTest, ASetIsTakenOnceAndOnlyForItsSize)
         SCOPED_TRACE(c.what);
         BoardLayers* layers = BoardLayers::create(c.width, c.height);
         ASSERT_NE(layers, nullptr);
+        layers->retain(); // looked at after the frame below
         for (int i = 0; i < c.stepsFirst; ++i) EXPECT_TRUE(layers->makeNext());
         engine::RenderTexture* ahead = layers->layer();
         engine::Texture2D* blankPicture = layers->blank() ? layers->blank()->getTexture() : nullptr;
@@ -195,6 +196,7 @@ TEST_F(BoardLayersTest, ASetIsTakenOnceAndOnlyForItsSize)
         ASSERT_NE(second, nullptr);
         EXPECT_NE(second->render_texture(), board->render_texture()) << "a set serves one board";
         board->release();
+        layers->release();
     }
     EXPECT_EQ(BoardLayers::create(0, 48), nullptr);
 }
