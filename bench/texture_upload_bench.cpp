@@ -1,22 +1,31 @@
 // The demo pack's biggest treatment sheet (roles, 2048 x 2596) uploaded on the real engine, headless
 // (llvmpipe): whole in one call, as a screen's first draw or a loading tick does it; spread over calls
-// a band of rows at a time, as the treatment's loading cover does it a frame at a time. Figures are
-// main-thread CPU (what a frame pays): the benchmark's time is the heaviest single call, the counters the
-// call count and all calls together. Big blocks come from the system fresh, as in the game, so the driver's
-// storage is paid for in page faults on every upload.
+// a band of rows at a time, as the treatment's loading cover does it a frame at a time where uploads
+// stay on the main thread; or prefetched, decoded and uploaded beside the frame on the view's loader
+// context, the main thread only taking it over. Figures are main-thread CPU (what a frame pays): the
+// benchmark's time is the heaviest single call, the counters the call count and all calls together.
+// Beside the frame, the time is the take-over alone; the wait for the loader (the game waits only when
+// it is late) and the sheet's release are not timed, and `beside_ms` is the wall time from the prefetch
+// to the loader's end (decode on a worker, then upload and glFinish on the loader's thread).
+// Big blocks come from the system fresh, as in the game, so the driver's storage is paid for in page
+// faults on every upload.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "base/ProcessMemory.h"
 #include "core/Director.h"
 #include "platform/EGLHeadlessView.h"
+#include "render/GLContextState.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 
@@ -101,6 +110,34 @@ void BM_SheetInBands(benchmark::State& state)
     runUpload(state, int(state.range(0)));
 }
 
+void BM_SheetBesideTheFrame(benchmark::State& state)
+{
+    if (!prepare() || !GLContextState::hasSharedContextRunner()) {
+        state.SkipWithError("no headless EGL display with a loader context");
+        return;
+    }
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* texture = cache->addImageOnDemand(kSheet);
+    if (!texture) {
+        state.SkipWithError("no demo pack sheet");
+        return;
+    }
+    double besideMs = 0;
+    for (auto _ : state) {
+        const auto queued = std::chrono::steady_clock::now();
+        cache->prefetch(texture);
+        while (!cache->isPrefetchDone(texture)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        besideMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - queued).count();
+        const double start = threadMs();
+        cache->makeResident(texture);
+        state.SetIterationTime((threadMs() - start) / 1000.0);
+        cache->releaseToOnDemand(texture);
+        glFinish();
+    }
+    state.counters["beside_ms"] = benchmark::Counter(besideMs / double(state.iterations()));
+}
+
 } // namespace
 
 BENCHMARK(BM_WholeSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -112,5 +149,7 @@ BENCHMARK(BM_SheetInBands)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+BENCHMARK(BM_SheetBesideTheFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

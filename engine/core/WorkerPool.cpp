@@ -30,9 +30,26 @@ bool WorkerPool::Task::runIfQueued()
 
 void WorkerPool::Task::wait()
 {
-    if (runIfQueued()) return;
     std::unique_lock<std::mutex> lock(_mutex);
-    _finished.wait(lock, [this] { return _state == State::Done; });
+    for (;;) {
+        if (_state == State::Done) return;
+        if (_state == State::Queued && _waitersRun) {
+            lock.unlock();
+            if (runIfQueued()) return;
+            lock.lock();
+            continue;
+        }
+        _finished.wait(lock);
+    }
+}
+
+void WorkerPool::Task::letWaitersRun()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _waitersRun = true;
+    }
+    _finished.notify_all();
 }
 
 void WorkerPool::Task::cancel()
@@ -82,7 +99,12 @@ unsigned WorkerPool::defaultThreadCount()
 #endif
 }
 
-WorkerPool::WorkerPool(unsigned threads)
+WorkerPool::WorkerPool(unsigned threads) : WorkerPool(threads, nullptr, nullptr)
+{
+}
+
+WorkerPool::WorkerPool(unsigned threads, std::function<void()> threadStart, std::function<void()> threadEnd)
+    : _threadStart(std::move(threadStart)), _threadEnd(std::move(threadEnd))
 {
 #ifdef ENGINE_NO_WORKER_THREADS
     threads = 0;
@@ -96,6 +118,7 @@ WorkerPool::~WorkerPool()
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
+        for (const TaskPtr& task : _queue) task->letWaitersRun();
         _queue.clear();
     }
     _wake.notify_all();
@@ -106,6 +129,8 @@ WorkerPool::TaskPtr WorkerPool::submit(std::function<void()> work)
 {
     auto task = std::make_shared<Task>(std::move(work));
     if (_threads.empty()) return task; // runs when waited for
+    // Work that needs what a thread's start made is run by a thread only.
+    if (_threadStart) task->_waitersRun = false;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(task);
@@ -116,17 +141,19 @@ WorkerPool::TaskPtr WorkerPool::submit(std::function<void()> work)
 
 void WorkerPool::run()
 {
+    if (_threadStart) _threadStart();
     for (;;) {
         TaskPtr task;
         {
             std::unique_lock<std::mutex> lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-            if (_stopping) return;
+            if (_stopping) break;
             task = std::move(_queue.front());
             _queue.pop_front();
         }
         task->runIfQueued();
     }
+    if (_threadEnd) _threadEnd();
 }
 
 } // namespace engine

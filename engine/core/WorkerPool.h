@@ -32,11 +32,13 @@ public:
         enum class State { Queued, Running, Done };
         // Claims queued work for the calling thread and runs it; false when someone else has it.
         bool runIfQueued();
+        void letWaitersRun();
 
         std::function<void()> _work;
         mutable std::mutex _mutex;
         std::condition_variable _finished;
         State _state = State::Queued;
+        bool _waitersRun = true;
     };
     using TaskPtr = std::shared_ptr<Task>;
 
@@ -50,6 +52,11 @@ public:
     static unsigned defaultThreadCount();
 
     explicit WorkerPool(unsigned threads);
+    // Each thread runs `threadStart` before its first work and `threadEnd` after its last (a thread
+    // that needs a context of its own, say). Such work needs what the start made, so while the pool
+    // lives a waiter does not run it itself but waits for a thread; work still queued when the pool
+    // goes is left to its waiters as in any pool (and a pool without threads leaves it to them).
+    WorkerPool(unsigned threads, std::function<void()> threadStart, std::function<void()> threadEnd);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -65,6 +72,8 @@ private:
     std::deque<TaskPtr> _queue;
     bool _stopping = false;
     std::vector<std::thread> _threads;
+    std::function<void()> _threadStart;
+    std::function<void()> _threadEnd;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "platform/SharedContext.h"
 #include "render/Framebuffer.h"
 #include "render/GLContextState.h"
 
@@ -120,6 +121,7 @@ bool EGLHeadlessView::initContext(int width, int height)
     _ready = true;
     GLContextState::contextCreated(_framebuffer);
     _generation = GLContextState::generation();
+    _loader = SharedContext::create();
     GLView::setFrameSize(float(width), float(height));
     ENGINE_LOG("EGLHeadlessView: EGL %d.%d, %s, %dx%d", major, minor,
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width, height);
@@ -207,6 +209,8 @@ void EGLHeadlessView::end()
 {
     if (!_display) return;
     if (_ready) {
+        // Before its objects go: the loader's context shares them.
+        _loader.reset();
         makeCurrent();
         destroyFramebuffer();
         _ready = false;

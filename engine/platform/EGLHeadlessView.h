@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/GLView.h"
 
 namespace engine {
+
+class SharedContext;
 
 // A GL view without a display: Mesa's surfaceless EGL platform, a GLES2 context and an offscreen
 // framebuffer of the frame size (RGBA8 colour, depth 24 / stencil 8) that the frame is drawn into
@@ -26,6 +30,8 @@ public:
     void setFrameSize(float width, float height) override;
 
     uint32_t getFramebuffer() const { return _framebuffer; }
+    // The loader uploading beside the frame; null where none could be made.
+    const SharedContext* getLoader() const { return _loader.get(); }
     // Why the last create() failed ("" after a success).
     static const std::string& lastError();
 
@@ -38,6 +44,8 @@ private:
 
     void* _display = nullptr;
     void* _context = nullptr;
+    // Uploads beside the frame, in a context sharing this one's objects.
+    std::unique_ptr<SharedContext> _loader;
     bool _ready = false;
     uint32_t _generation = 0; // the context's number in GLContextState
     uint32_t _framebuffer = 0;

@@ -1,5 +1,6 @@
 #include "platform/SDLWindowView.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
@@ -7,6 +8,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/EventKeyboard.h"
+#include "platform/SharedContext.h"
 #include "render/Framebuffer.h"
 #include "render/GLContextState.h"
 
@@ -69,6 +71,38 @@ bool SDLWindowView::initWindow(const std::string& title, int width, int height)
         ENGINE_LOG_ERROR("SDLWindowView: SDL video does not start: %s", SDL_GetError());
         return false;
     }
+    // EGL first, so that the loader can share the window's context; SDL's own choice if EGL fails.
+    std::string why;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    bool made = makeWindow(title, width, height, why);
+    if (!made) {
+        ENGINE_LOG("SDLWindowView: %s on EGL; trying SDL's default", why.c_str());
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        made = makeWindow(title, width, height, why);
+    }
+    if (!made) {
+        ENGINE_LOG_ERROR("SDLWindowView: %s", why.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    GLContextState::contextCreated(0);
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        _loader = SharedContext::create();
+    } else {
+        ENGINE_LOG("SDLWindowView: the window's GL context is not EGL; sheets are uploaded on the main "
+                   "thread, in bands of rows");
+    }
+    int drawableWidth = width, drawableHeight = height;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &drawableWidth, &drawableHeight);
+    GLView::setFrameSize(float(drawableWidth), float(drawableHeight));
+    ENGINE_LOG("SDLWindowView: %s, %dx%d", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+               drawableWidth, drawableHeight);
+    return true;
+}
+
+bool SDLWindowView::makeWindow(const std::string& title, int width, int height, std::string& why)
+{
     const GLContextAttrs attrs = GLView::getGLContextAttrs();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -83,26 +117,17 @@ bool SDLWindowView::initWindow(const std::string& title, int width, int height)
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window) {
-        ENGINE_LOG_ERROR("SDLWindowView: no window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = std::string("no window: ") + SDL_GetError();
         return false;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        ENGINE_LOG_ERROR("SDLWindowView: no GLES2 context: %s", SDL_GetError());
+        why = std::string("no GLES2 context: ") + SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     _window = window;
     _context = context;
-    SDL_GL_SetSwapInterval(1);
-    GLContextState::contextCreated(0);
-    int drawableWidth = width, drawableHeight = height;
-    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
-    GLView::setFrameSize(float(drawableWidth), float(drawableHeight));
-    ENGINE_LOG("SDLWindowView: %s, %dx%d", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-               drawableWidth, drawableHeight);
     return true;
 }
 
@@ -176,6 +201,8 @@ void SDLWindowView::pollEvents()
 
 void SDLWindowView::end()
 {
+    // Before the window's context goes: the loader's shares its objects.
+    _loader.reset();
     if (_context) {
         GLContextState::contextDestroyed();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));

@@ -310,6 +310,15 @@ bool Texture2D::uploadRows(int rows, Image* picture)
     return _rowsUploaded >= _height && finishUpload();
 }
 
+bool Texture2D::adoptUpload(uint32_t name, uint32_t generation)
+{
+    if (name == 0 || !GLContextState::isReady() || generation != GLContextState::generation()) return false;
+    deleteGLTexture();
+    _name = name;
+    _generation = generation;
+    return finishUpload();
+}
+
 void Texture2D::sendRows(const Image& source, int rows)
 {
     const int count = std::min(rows, _height - _rowsUploaded);

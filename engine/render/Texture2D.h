@@ -72,6 +72,10 @@ public:
     // needs it whole before then (a draw, uploadNow, getName) sends the rows left on the spot, so it
     // is never drawn half made. True once it is whole; false while rows are left or without a context.
     bool uploadRows(int rows, Image* picture = nullptr);
+    // Takes a GL texture that holds this texture's picture, uploaded in a context sharing this one's
+    // objects (TextureCache's prefetch does that beside the frame), as its own upload. False, and
+    // nothing taken, when the context is not the one of `generation` any more.
+    bool adoptUpload(uint32_t name, uint32_t generation);
     // True between the first call of such an upload and its last row (in the present GL context).
     bool isUploadUnfinished() const;
     int getRowsUploaded() const { return _rowsUploaded; }

@@ -1,10 +1,13 @@
 #include "render/TextureCache.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/GLContextState.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
 
@@ -32,6 +35,27 @@ Texture2D* makeTexture(int size, uint32_t (*colorAt)(int, int))
     texture->initWithImage(image);
     image->release();
     return texture;
+}
+
+// Runs beside the frame, in a context sharing the frame's objects: the decoded picture goes up as
+// a texture of its own and its decoded copy is dropped right there. A failed decode leaves its error
+// for the main thread to report; a failed upload leaves the pixels for the main thread to upload.
+void uploadDecoded(WorkerPool::Task& decode, DecodedPicture& picture, uint32_t& name)
+{
+    decode.wait();
+    if (!picture.error.empty() || picture.pixels.empty()) return;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixels.data());
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        return;
+    }
+    name = texture;
+    PixelBuffer().swap(picture.pixels);
 }
 
 } // namespace
@@ -160,15 +184,50 @@ void TextureCache::prefetch(Texture2D* texture)
     pending.picture = picture;
     const std::string path = texture->getPath();
     pending.task = WorkerPool::getInstance()->submit([picture, path] { Image::decodeFile(path, *picture); });
+    auto name = std::make_shared<uint32_t>(0);
+    pending.upload = GLContextState::runOnSharedContext(
+        [decode = pending.task, picture, name] { uploadDecoded(*decode, *picture, *name); });
+    if (pending.upload) {
+        pending.name = name;
+        pending.generation = GLContextState::generation();
+    }
     _prefetched.emplace(path, std::move(pending));
 }
 
-Image* TextureCache::takePrefetched(Texture2D* texture)
+void TextureCache::dropPrefetch(Pending& pending)
 {
+    if (!pending.upload) return;
+    // Waits for an upload under way, so that what it made can go.
+    pending.upload->cancel();
+    if (*pending.name != 0 && GLContextState::isReady() && pending.generation == GLContextState::generation())
+        glDeleteTextures(1, pending.name.get());
+    *pending.name = 0;
+}
+
+Image* TextureCache::takePrefetched(Texture2D* texture, bool& adopted)
+{
+    adopted = false;
     auto it = _prefetched.find(texture->getPath());
     if (it == _prefetched.end()) return nullptr;
-    const Pending pending = std::move(it->second);
+    Pending pending = std::move(it->second);
     _prefetched.erase(it);
+    if (pending.upload) {
+        const bool sameContext =
+            GLContextState::isReady() && pending.generation == GLContextState::generation();
+        if (sameContext) pending.upload->wait();
+        const uint32_t name = *pending.name;
+        const DecodedPicture& picture = *pending.picture;
+        if (sameContext && name != 0 && picture.width == texture->getPixelsWide() &&
+            picture.height == texture->getPixelsHigh() && texture->adoptUpload(name, pending.generation)) {
+            adopted = true;
+            return nullptr;
+        }
+        // Not taken over (the context went, or the file changed size): what the upload made goes,
+        // and the texture reads its file again when it is wanted.
+        const bool uploaded = name != 0;
+        dropPrefetch(pending);
+        if (uploaded) return nullptr;
+    }
     pending.task->wait();
     auto* image = new Image();
     // A file that went bad meanwhile logs here; the texture then reads it when drawn.
@@ -180,8 +239,9 @@ bool TextureCache::makeResident(Texture2D* texture)
 {
     if (texture && texture->isUploadUnfinished()) return texture->uploadNow();
     if (!texture || !texture->isOnDemand()) return true;
-    Image* image = takePrefetched(texture);
-    const bool uploaded = texture->uploadNow(image);
+    bool adopted = false;
+    Image* image = takePrefetched(texture, adopted);
+    const bool uploaded = adopted || texture->uploadNow(image);
     if (image) image->release();
     texture->endOnDemand();
     return uploaded;
@@ -192,8 +252,9 @@ bool TextureCache::makeResidentByRows(Texture2D* texture, int rows)
     if (!texture) return true;
     if (texture->isUploadUnfinished()) return texture->uploadRows(rows);
     if (!texture->isOnDemand()) return true;
-    Image* image = takePrefetched(texture);
-    const bool whole = texture->uploadRows(rows, image);
+    bool adopted = false;
+    Image* image = takePrefetched(texture, adopted);
+    const bool whole = adopted || texture->uploadRows(rows, image);
     if (image) image->release();
     // Without a context, or with a file that cannot be read, it reads its file when drawn, as
     // makeResident leaves it.
@@ -205,7 +266,8 @@ bool TextureCache::isPrefetchDone(Texture2D* texture) const
 {
     if (!texture) return false;
     auto it = _prefetched.find(texture->getPath());
-    return it != _prefetched.end() && it->second.task->isDone();
+    if (it == _prefetched.end()) return false;
+    return (it->second.upload ? it->second.upload : it->second.task)->isDone();
 }
 
 bool TextureCache::releaseToOnDemand(Texture2D* texture)
@@ -213,7 +275,10 @@ bool TextureCache::releaseToOnDemand(Texture2D* texture)
     if (!texture || (!texture->isOnDemand() && !texture->releaseToOnDemand())) return false;
     // A picture decoded for it meanwhile is not wanted any more; a decode on its way finishes into
     // memory nobody waits for.
-    _prefetched.erase(texture->getPath());
+    if (auto it = _prefetched.find(texture->getPath()); it != _prefetched.end()) {
+        dropPrefetch(it->second);
+        _prefetched.erase(it);
+    }
     return true;
 }
 
@@ -294,6 +359,7 @@ void TextureCache::removeAllTextures()
 {
     // Decodes on their way are dropped (a running one finishes into memory nobody waits for).
     _pending.clear();
+    for (auto& entry : _prefetched) dropPrefetch(entry.second);
     _prefetched.clear();
     for (auto& entry : _textures) entry.second->release();
     _textures.clear();

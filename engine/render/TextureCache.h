@@ -36,6 +36,9 @@ public:
     // there is one already. Null (and a logged error) for a missing file or a bad header.
     Texture2D* addImageOnDemand(const std::string& filename);
     // Starts decoding an on-demand texture's file on the worker pool; nothing for any other texture.
+    // Where the view has a context beside the frame's (GLContextState::runOnSharedContext), the
+    // decoded picture is also uploaded there and its decoded copy dropped there, so that making it
+    // resident later costs the main thread nothing but taking the texture over.
     void prefetch(Texture2D* texture);
     // Uploads an on-demand texture now (with a context), waiting for its prefetch or reading the file;
     // afterwards it is an ordinary texture (without a context, one read from its file when drawn).
@@ -86,13 +89,21 @@ private:
     ~TextureCache();
     std::string keyFor(const std::string& filename) const;
     // The decoded picture of a texture's prefetch, waited for (null when none or it failed); the
-    // caller releases it.
-    Image* takePrefetched(Texture2D* texture);
+    // caller releases it. `adopted` when the prefetch had uploaded it already and the texture took
+    // that upload over (then null).
+    Image* takePrefetched(Texture2D* texture, bool& adopted);
 
     struct Pending {
         WorkerPool::TaskPtr task;
         std::shared_ptr<DecodedPicture> picture;
+        // A prefetch uploaded beside the frame: that work, the GL name it made (0 until then or if it
+        // could not) and the context generation it was made for.
+        WorkerPool::TaskPtr upload;
+        std::shared_ptr<uint32_t> name;
+        uint32_t generation = 0;
     };
+    // Forgets a prefetch nobody will take: a texture its upload made is deleted.
+    static void dropPrefetch(Pending& pending);
 
     std::unordered_map<std::string, Texture2D*> _textures;
     std::unordered_map<std::string, Pending> _pending;

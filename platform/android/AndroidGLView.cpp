@@ -33,12 +33,15 @@ bool AndroidGLView::contextCreated()
     _ready = true;
     // A new generation: textures, programs, buffers and framebuffers of the old context are made again.
     engine::GLContextState::contextCreated(0);
+    _loader = engine::SharedContext::create();
     return true;
 }
 
 void AndroidGLView::contextLost()
 {
     if (!_ready) return;
+    // Before anything else touches GL objects: its context shares them.
+    _loader.reset();
     _ready = false;
     _context = nullptr;
     engine::GLContextState::contextDestroyed();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/GLView.h"
+#include "platform/SharedContext.h"
 
 namespace android_glue {
 
@@ -22,20 +24,25 @@ public:
     void swapBuffers() override {}
     bool readFramebuffer(int& width, int& height, std::vector<uint8_t>& rgba) override;
 
-    // The host made a new context current: every GL object of the engine is made again in it.
+    // The host made a new context current: every GL object of the engine is made again in it, and
+    // a loader sharing it uploads sheets beside the frame (engine::SharedContext).
     // False (logged) when no context is current after all.
     bool contextCreated();
-    // The host's context is about to go or has gone: nothing touches GL until the next one.
+    // The host's context is about to go or has gone: nothing touches GL until the next one. The
+    // loader sharing it goes first, its thread joined.
     void contextLost();
     // True when a context is current that is not the one this view was told of (a host that recreated
     // its context without saying so).
     bool currentContextChanged() const;
+    // The loader of the present context; null without a context or where none could be made.
+    const engine::SharedContext* getLoader() const { return _loader.get(); }
 
 private:
     AndroidGLView() = default;
 
     bool _ready = false;
     const void* _context = nullptr;
+    std::unique_ptr<engine::SharedContext> _loader;
 };
 
 } // namespace android_glue

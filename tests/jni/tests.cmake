@@ -43,10 +43,12 @@ gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIR
 # The phone library as an app loads it: System.load from a Java host, a headless EGL surface from this
 # program, the game's copy in the library reached only through Java.
 if(TARGET doctor_native)
+  # The phone's view is built in too, so its loader can be driven on the test's own host surface.
   add_executable(android_jni_tests ${ANDROID_JNI_TEST_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/jni/JvmEnvironment.cpp
-                                   ${CMAKE_CURRENT_SOURCE_DIR}/game/GUI/FrontScreenTest.cpp)
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/game/GUI/FrontScreenTest.cpp
+                                   ${PROJECT_SOURCE_DIR}/platform/android/AndroidGLView.cpp)
   add_dependencies(android_jni_tests jni_host_classes doctor_native)
-  target_include_directories(android_jni_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/jni)
+  target_include_directories(android_jni_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/jni ${PROJECT_SOURCE_DIR}/platform/android)
   target_include_directories(android_jni_tests SYSTEM PRIVATE ${DOCTOR_JNI_INCLUDE_DIRS})
   pkg_check_modules(ANDROID_TEST_EGL REQUIRED IMPORTED_TARGET egl)
   target_link_libraries(android_jni_tests PRIVATE test_support game GTest::gtest_main PkgConfig::ANDROID_TEST_EGL PkgConfig::GLES2

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,4 +93,43 @@ TEST(WorkerPool, ShutsDownWithWorkPendingAndLeavesItToItsTasks)
     dropped->cancel();
     dropped->wait();
     EXPECT_EQ(runs.load(), 2);
+}
+
+// A thread that needs a context of its own makes it current before its first work and lets it go
+// after its last, on that very thread; its work is never run by a waiter, which waits for the thread
+// instead, while the pool lives.
+TEST(WorkerPool, ThreadsWithAStartRunTheirWorkThemselvesBetweenTheirStartAndEnd)
+{
+    std::mutex mutex;
+    std::vector<std::string> events;
+    auto note = [&](const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(what);
+    };
+    Gate gate;
+    std::thread::id worker, second;
+    {
+        WorkerPool pool(
+            1, [&] { note("start"); }, [&] { note("end"); });
+        WorkerPool::TaskPtr first = pool.submit([&] {
+            gate.pass();
+            note("first");
+            worker = std::this_thread::get_id();
+        });
+        WorkerPool::TaskPtr queued = pool.submit([&] {
+            note("second");
+            second = std::this_thread::get_id();
+        });
+        std::thread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            gate.open = true;
+        });
+        // Its thread is held by the first task: a plain pool's waiter would run it here.
+        queued->wait();
+        opener.join();
+        EXPECT_TRUE(first->isDone());
+    }
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(second, worker) << "the waiter waited for the pool's thread";
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "first", "second", "end"}));
 }

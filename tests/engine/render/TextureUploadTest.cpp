@@ -2,14 +2,21 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/EGLHeadlessView.h"
+#include "platform/SharedContext.h"
 #include "render/GLContextState.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "support/GLRenderTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -55,6 +62,14 @@ protected:
         image->autorelease();
         return image;
     }
+
+    // Uploads beside the frame taken away for the test's span and given back after it.
+    struct NoSharedContext {
+        uint32_t generation = 0;
+        GLContextState::SharedContextRunner runner = GLContextState::sharedContextRunner(generation);
+        NoSharedContext() { GLContextState::dropSharedContextRunner(generation); }
+        ~NoSharedContext() { GLContextState::setSharedContextRunner(generation, runner); }
+    };
 };
 
 TEST_F(TextureUploadTest, AnUploadInBandsHoldsTheSamePixelsAsOneUpload)
@@ -93,6 +108,7 @@ TEST_F(TextureUploadTest, AnUploadInBandsHoldsTheSamePixelsAsOneUpload)
 // upload.
 TEST_F(TextureUploadTest, ATextureWantedBeforeItsLastBandIsSentWholeOnTheSpot)
 {
+    NoSharedContext mainThreadOnly;
     TextureCache* cache = TextureCache::getInstance();
     Image* file = Image::createWithFile(fixture("sheet.png"));
     ASSERT_NE(file, nullptr);
@@ -132,6 +148,7 @@ TEST_F(TextureUploadTest, ATextureWantedBeforeItsLastBandIsSentWholeOnTheSpot)
 // next upload starts over from the file with the same pixels.
 TEST_F(TextureUploadTest, ATextureReleasedHalfSentStartsOverWhenNextWanted)
 {
+    NoSharedContext mainThreadOnly;
     TextureCache* cache = TextureCache::getInstance();
     Texture2D* texture = cache->addImageOnDemand(fixture("sheet.png"));
     ASSERT_NE(texture, nullptr);
@@ -151,6 +168,105 @@ TEST_F(TextureUploadTest, ATextureReleasedHalfSentStartsOverWhenNextWanted)
     Image* file = Image::createWithFile(fixture("sheet.png"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(readTexture(texture), pixelsOf(file));
+    expectNoGLError();
+}
+
+// With a loader beside the frame (surfaceless, or on a pbuffer where a display has no surfaceless
+// contexts), a prefetch decodes and uploads there; making the texture resident then only takes that
+// upload over: the same pixels, no decoded copy left, no file read. Without one it is decoded on the
+// workers and uploaded on the main thread, with the same result.
+TEST_F(TextureUploadTest, APrefetchUploadedBesideTheFrameIsTakenOverWithTheSamePixels)
+{
+    ASSERT_TRUE(GLContextState::hasSharedContextRunner()) << "the headless view uploads beside the frame";
+    Image* file = Image::createWithFile(fixture("sheet.png"));
+    ASSERT_NE(file, nullptr);
+    const std::vector<uint8_t> expected = pixelsOf(file);
+    TextureCache* cache = TextureCache::getInstance();
+    enum class Way { Surfaceless, OnPbuffer, MainThread };
+    for (const Way way : {Way::Surfaceless, Way::OnPbuffer, Way::MainThread}) {
+        SCOPED_TRACE(way == Way::Surfaceless ? "beside the frame"
+                     : way == Way::OnPbuffer ? "beside the frame, on a pbuffer"
+                                             : "on the main thread");
+        std::unique_ptr<NoSharedContext> viewsLoaderAside;
+        std::unique_ptr<SharedContext> pbufferLoader;
+        if (way != Way::Surfaceless) viewsLoaderAside = std::make_unique<NoSharedContext>();
+        if (way == Way::OnPbuffer) {
+            pbufferLoader = SharedContext::create(SharedContext::Surface::Pbuffer);
+            ASSERT_NE(pbufferLoader, nullptr);
+        }
+        // Where the upload ran, as the runner saw it.
+        std::thread::id uploader;
+        uint32_t generation = 0;
+        GLContextState::SharedContextRunner runner = GLContextState::sharedContextRunner(generation);
+        if (way != Way::MainThread) {
+            ASSERT_TRUE(runner);
+            GLContextState::setSharedContextRunner(generation, [&, runner](std::function<void()> work) {
+                return runner([&uploader, work] {
+                    work();
+                    uploader = std::this_thread::get_id();
+                });
+            });
+        }
+        Texture2D* texture = cache->addImageOnDemand(fixture("sheet.png"));
+        ASSERT_NE(texture, nullptr);
+        cache->prefetch(texture);
+        for (int i = 0; i < 5000 && !cache->isPrefetchDone(texture); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(cache->isPrefetchDone(texture));
+        const size_t readAtUpload = Texture2D::filesReadAtUpload();
+        EXPECT_TRUE(cache->makeResident(texture));
+        EXPECT_TRUE(texture->isUploaded());
+        EXPECT_EQ(cache->getImageBytes(), 0u);
+        EXPECT_EQ(cache->getPrefetchCount(), 0u);
+        EXPECT_EQ(readTexture(texture), expected);
+        EXPECT_EQ(Texture2D::filesReadAtUpload(), readAtUpload);
+        if (way != Way::MainThread) {
+            EXPECT_NE(uploader, std::thread::id());
+            EXPECT_NE(uploader, std::this_thread::get_id());
+            GLContextState::setSharedContextRunner(generation, runner);
+        }
+        if (way == Way::Surfaceless) {
+            ASSERT_NE(view()->getLoader(), nullptr);
+            EXPECT_EQ(view()->getLoader()->state(), SharedContext::State::Surfaceless);
+        }
+        if (way == Way::OnPbuffer) {
+            EXPECT_EQ(pbufferLoader->state(), SharedContext::State::OnPbuffer);
+        }
+        cache->removeAllTextures();
+    }
+    expectNoGLError();
+}
+
+// A picture that fails to decode beside the frame is reported on the main thread, with the line a
+// decode there would have logged, when it is made resident; the texture stays one read when drawn.
+TEST_F(TextureUploadTest, ADecodeThatFailsBesideTheFrameIsReportedOnTheMainThread)
+{
+    ASSERT_TRUE(GLContextState::hasSharedContextRunner());
+    testsupport::TempDir dir;
+    const std::string sheet = testsupport::readFile(fixture("sheet.png"));
+    // The header (and so the size) is whole; the picture data is cut short.
+    testsupport::writeFile(dir.file("cut.png"), sheet.substr(0, 60));
+    std::string expected;
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(Image::createWithFile(dir.file("cut.png")), nullptr);
+        ASSERT_FALSE(log.errors().empty());
+        expected = log.errors().front();
+    }
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* texture = cache->addImageOnDemand(dir.file("cut.png"));
+    ASSERT_NE(texture, nullptr);
+    testsupport::LogCapture log;
+    cache->prefetch(texture);
+    for (int i = 0; i < 5000 && !cache->isPrefetchDone(texture); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(log.errors().empty()) << "nothing is logged off the main thread";
+    EXPECT_FALSE(cache->makeResident(texture));
+    ASSERT_FALSE(log.errors().empty());
+    EXPECT_EQ(log.errors().front(), expected);
+    EXPECT_FALSE(texture->isUploaded());
+    EXPECT_FALSE(texture->isOnDemand());
+    cache->removeAllTextures();
     expectNoGLError();
 }
 

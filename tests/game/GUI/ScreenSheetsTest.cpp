@@ -13,6 +13,7 @@
 #include "MiniGame/MiniBaseLayer.h"
 #include "game/GUI/FrontScreenTest.h"
 #include "render/Framebuffer.h"
+#include "render/GLContextState.h"
 #include "render/SpriteFrameCache.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
@@ -65,15 +66,22 @@ protected:
         }
         return rows;
     }
-    // How many of `sheets` got rows between two readings, each at most one frame's budget of bytes.
+    // How many of `sheets` got rows between two readings. Uploaded beside the frame (the view's loader)
+    // each was taken over whole; else it got at most one frame's budget of bytes.
     static int sheetsSent(const std::vector<std::string>& sheets, const std::vector<int>& before,
                           const std::vector<int>& now, const std::string& where)
     {
+        const bool beside = engine::GLContextState::hasSharedContextRunner();
         int touched = 0;
         for (size_t i = 0; i < sheets.size(); ++i) {
             if (now[i] == before[i]) continue;
             ++touched;
-            const size_t bytes = size_t(now[i] - before[i]) * size_t(texture(sheets[i])->getPixelsWide()) * 4;
+            engine::Texture2D* t = texture(sheets[i]);
+            if (beside) {
+                EXPECT_TRUE(before[i] == 0 && t->isUploaded()) << sheets[i] << " taken over whole " << where;
+                continue;
+            }
+            const size_t bytes = size_t(now[i] - before[i]) * size_t(t->getPixelsWide()) * 4;
             EXPECT_LE(bytes, TreatmentSheets::kBytesPerFrame) << sheets[i] << " " << where;
         }
         return touched;
@@ -252,16 +260,23 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
     }
 }
 
-// The treatment's loading cover on real GL: a frame sends at most one sheet's worth of
-// TreatmentSheets::kBytesPerFrame, no more than two decoded copies are held at once, and every sheet
+// The treatment's loading cover on real GL: a frame takes over one sheet uploaded beside it (the
+// view's loader) or, where uploads stay on the main thread, sends at most one sheet's worth of
+// TreatmentSheets::kBytesPerFrame; no more than two decoded copies are held at once, and every sheet
 // is whole before the treatment's first frame.
 TEST_F(ScreenSheetsTest, TheTreatmentsCoverSendsItsSheetsABudgetAFrameAndAllBeforeTheTreatment)
 {
     loadGame();
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    {
+    for (const bool beside : {true, false}) {
+        SCOPED_TRACE(beside ? "uploaded beside the frame" : "uploaded on the main thread");
         switchTo(SCENE_ID_HOME);
         for (const std::string& sheet : kTreatment) ASSERT_TRUE(texture(sheet)->isOnDemand()) << sheet;
+        uint32_t generation = 0;
+        const engine::GLContextState::SharedContextRunner runner =
+            engine::GLContextState::sharedContextRunner(generation);
+        ASSERT_TRUE(runner) << "the headless view uploads beside the frame";
+        if (!beside) engine::GLContextState::dropSharedContextRunner(generation);
         switchTo(SCENE_ID_GAME);
         std::vector<int> before = rowsUploaded(kTreatment);
         int frames = 0;
@@ -278,6 +293,7 @@ TEST_F(ScreenSheetsTest, TheTreatmentsCoverSendsItsSheetsABudgetAFrameAndAllBefo
                 << "frame " << frames;
             before = now;
         }
+        if (!beside) engine::GLContextState::setSharedContextRunner(generation, runner);
         ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_ID_GAME), nullptr);
         for (const std::string& sheet : kTreatment) EXPECT_TRUE(texture(sheet)->isUploaded()) << sheet;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "JvmEnvironment.h"
+#include "TestSurface.h"
 
 namespace jnitest {
 namespace {
@@ -99,6 +100,16 @@ jboolean createSurface(JNIEnv* env, jclass cls, jint width, jint height)
 }
 
 } // namespace
+
+bool makeHostSurface(int width, int height)
+{
+    return createSurface(nullptr, nullptr, width, height) == JNI_TRUE;
+}
+
+void dropHostSurface()
+{
+    destroySurface(nullptr, nullptr);
+}
 
 bool registerNatives(JNIEnv* env)
 {
