@@ -2,7 +2,7 @@
 // build step reports the same way: the leak checker reads the project's list of known leaks in the
 // system's graphics and font libraries and does not crash on a guess of its own (below), and undefined
 // behaviour prints where it happened. Options in the environment (ASAN_OPTIONS, LSAN_OPTIONS,
-// UBSAN_OPTIONS) still win.
+// UBSAN_OPTIONS, TSAN_OPTIONS) still win.
 
 extern "C" {
 
@@ -29,6 +29,15 @@ const char* __ubsan_default_options()
 {
     return "print_stacktrace=1";
 }
+
+#ifdef DOCTOR_TSAN_SUPPRESSIONS
+// The thread sanitizer build: races reported inside system libraries built without it (their own
+// atomics and locks are invisible to it) are listed in the project's suppressions; ours still fail.
+const char* __tsan_default_options()
+{
+    return "suppressions=" DOCTOR_TSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+#endif
 
 // Libraries loaded at run time stay loaded until exit. The GL driver is unloaded when the last EGL
 // display goes, taking with it the names of the frames that allocated its process-long state; the leak
