@@ -19,6 +19,7 @@ const char* const kMiniCommon = "Minigames/Common/MiniCommon.plist";
 
 const char* const kBringBackKey = "bringBackTreatmentSheets";
 const char* const kGiveBackKey = "giveBackTreatmentSheets";
+const char* const kUploadAheadKey = "uploadTreatmentSheetsAhead";
 // The decodes started as the screen opens get a head start on the uploads.
 constexpr float kBringBackDelay = 0.25f;
 
@@ -66,6 +67,31 @@ void prefetchForTreatment()
     const std::vector<engine::Texture2D*> out = outForTreatmentLargestFirst();
     for (size_t i = 0; i < out.size() && i < size_t(TreatmentSheets::kDecodedAhead); ++i)
         engine::TextureCache::getInstance()->prefetch(out[i]);
+}
+
+// Sends the next of the treatment's sheets still out to the loader, largest first, at most
+// kDecodedAhead of them under way at a time (each holds its decoded copy until its upload ends). False
+// once all are sent, or where uploads stay on the main thread.
+bool uploadNextAheadForTreatment()
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    int underWay = 0;
+    bool left = false;
+    for (engine::Texture2D* texture : outForTreatmentLargestFirst()) {
+        // One being sent in bands goes on its own schedule.
+        if (texture->isUploadUnfinished()) continue;
+        if (cache->isPrefetched(texture)) {
+            if (!cache->isPrefetchDone(texture)) ++underWay;
+            continue;
+        }
+        if (underWay >= TreatmentSheets::kDecodedAhead) {
+            left = true;
+            continue;
+        }
+        if (!cache->uploadAhead(texture)) return false;
+        ++underWay;
+    }
+    return left;
 }
 
 } // namespace
@@ -193,12 +219,25 @@ void ScreenSheets::bringBackForTreatment(engine::Node* screen)
 {
     if (!screen) return;
     prefetchForTreatment();
+    uploadAheadForTreatment(screen);
     screen->unschedule(kBringBackKey);
     screen->schedule(
         [screen](float) {
             if (!makeNextResidentForTreatment()) screen->unschedule(kBringBackKey);
         },
         0.f, engine::Scheduler::REPEAT_FOREVER, kBringBackDelay, kBringBackKey);
+}
+
+void ScreenSheets::uploadAheadForTreatment(engine::Node* screen)
+{
+    if (!screen) return;
+    // From the screen's next frame: its first one builds it.
+    screen->unschedule(kUploadAheadKey);
+    screen->schedule(
+        [screen](float) {
+            if (!uploadNextAheadForTreatment()) screen->unschedule(kUploadAheadKey);
+        },
+        0.f, kUploadAheadKey);
 }
 
 void ScreenSheets::makeResidentForTreatment()

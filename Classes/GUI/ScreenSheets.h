@@ -41,7 +41,13 @@ public:
     // Sends the next band of the largest one still out (decoding the next ones ahead once it is whole);
     // false when none is left.
     static bool makeNextResidentForTreatment();
-    // makeNextResidentForTreatment on each frame of `screen` (from its next frame on) until none is left.
+    // makeNextResidentForTreatment on each frame of `screen` (from its next frame on) until none is left,
+    // the sheets sent to the loader ahead of that (uploadAheadForTreatment).
     static void bringBackForTreatment(engine::Node* screen);
+    // For a screen the treatment may follow at any moment (a won play's panels): from its next frame
+    // the sheets still out go to the loader, largest first, at most TreatmentSheets::kDecodedAhead
+    // under way at a time, so that leaving only takes them over. Nothing where uploads stay on the
+    // main thread.
+    static void uploadAheadForTreatment(engine::Node* screen);
     static void makeResidentForTreatment();
 };

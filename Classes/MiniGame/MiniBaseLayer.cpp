@@ -285,6 +285,8 @@ void MiniBaseLayer::showPausePanel()
     delayShowNode(close, 0.8f, MINI_FORM_SHOW_SPEED_NORMAL);
 
     addToRunningScene(panel);
+    // A won play's quit leads back to the treatment: its sheets go to the loader while the panel shows.
+    if (isWon()) ScreenSheets::uploadAheadForTreatment(panel);
 
     if (engine::Widget* board = MiniAreaLayout::seek(panel, "Panel_Board", kPauseFile)) {
         board->runAction(engine::Sequence::create(engine::DelayTime::create(kAdDelay),

@@ -270,6 +270,20 @@ bool TextureCache::isPrefetchDone(Texture2D* texture) const
     return (it->second.upload ? it->second.upload : it->second.task)->isDone();
 }
 
+bool TextureCache::isPrefetched(Texture2D* texture) const
+{
+    return texture && _prefetched.count(texture->getPath()) != 0;
+}
+
+bool TextureCache::uploadAhead(Texture2D* texture)
+{
+    if (!texture || !texture->isOnDemand()) return false;
+    if (isPrefetched(texture)) return true;
+    if (!GLContextState::hasSharedContextRunner()) return false;
+    prefetch(texture);
+    return true;
+}
+
 bool TextureCache::releaseToOnDemand(Texture2D* texture)
 {
     if (!texture || (!texture->isOnDemand() && !texture->releaseToOnDemand())) return false;

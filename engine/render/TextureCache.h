@@ -49,8 +49,16 @@ public:
     // GL storage. True once it is whole (or needs nothing); a draw or makeResident before then sends
     // the rows left at once.
     bool makeResidentByRows(Texture2D* texture, int rows);
-    // True once a prefetch of the texture has its picture decoded, so makeResident will not wait.
+    // A prefetch for a texture wanted a while from now (a screen or more ahead), where the view
+    // uploads beside the frame: decoded and uploaded there, it holds no decoded copy by the time it
+    // is wanted. Nothing where uploads stay on the main thread, since that prefetch would keep its
+    // decoded copy all the while. True when it is prefetched (now or before).
+    bool uploadAhead(Texture2D* texture);
+    // True once a prefetch of the texture has its picture decoded (and, beside the frame, uploaded),
+    // so makeResident will not wait.
     bool isPrefetchDone(Texture2D* texture) const;
+    // True from its prefetch to its makeResident (or release).
+    bool isPrefetched(Texture2D* texture) const;
     // Prefetches started and not made resident yet: each holds (or will) a decoded copy of its file.
     size_t getPrefetchCount() const { return _prefetched.size(); }
     // Gives back the pixels of a cached file's texture that no screen shows now, with any prefetch of

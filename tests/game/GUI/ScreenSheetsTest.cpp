@@ -1,9 +1,11 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/Morvel.h"
@@ -108,6 +110,18 @@ protected:
         ASSERT_NE(target, nullptr) << "no " << name << " on stage";
         tapNode(target);
     }
+    // Waits (real time: the loader is a thread) until every one of `textures` has its prefetch done.
+    static bool loaderDone(const std::vector<engine::Texture2D*>& textures)
+    {
+        engine::TextureCache* cache = engine::TextureCache::getInstance();
+        for (int i = 0; i < 5000; ++i) {
+            bool done = true;
+            for (engine::Texture2D* t : textures) done = done && cache->isPrefetchDone(t);
+            if (done) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
     MiniBaseLayer* runningGame() const
     {
         for (engine::Node* child : director()->getRunningScene()->getChildren()) {
@@ -188,7 +202,7 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
     }
     const size_t reads = engine::Texture2D::filesReadAtUpload();
 
-    enum class Leave { CollectedAfterAWhile, AtOnce, LostThenTheListsClose };
+    enum class Leave { CollectedAfterAWhile, AtOnce, LostThenTheListsClose, WonThenThePausePanelsQuit };
     struct Way {
         const char* name;
         Leave leave;
@@ -197,6 +211,7 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
         {"won, collected after a while", Leave::CollectedAfterAWhile},
         {"won, left at once", Leave::AtOnce},
         {"lost, then the list's close", Leave::LostThenTheListsClose},
+        {"won, then the pause panel's quit", Leave::WonThenThePausePanelsQuit},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -222,7 +237,11 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(releasedOf(with(out, {kMiniCommon})), out) << "the play";
         game->setScore(way.leave == Leave::LostThenTheListsClose ? 0 : game->getTargetScore());
-        game->showGameOverPanel();
+        if (way.leave == Leave::WonThenThePausePanelsQuit) {
+            game->showPausePanel();
+        } else {
+            game->showGameOverPanel();
+        }
         switch (way.leave) {
         case Leave::CollectedAfterAWhile: {
             // A band of one sheet comes back a frame under the panel, all of them whole before its quit
@@ -242,6 +261,30 @@ TEST_F(ScreenSheetsTest, TheTreatmentsSheetsAreOutWhileAMiniGamePlaysAndBackWith
         case Leave::AtOnce:
             game->quitGame();
             break;
+        case Leave::WonThenThePausePanelsQuit: {
+            // Only quitting leads back: the sheets are uploaded beside the frame while the panel shows,
+            // and none is made resident before the quit (the play may go on).
+            engine::TextureCache* cache = engine::TextureCache::getInstance();
+            bool allSent = false;
+            for (int frame = 0; frame < 30 && !allSent; ++frame) {
+                frames(1);
+                std::vector<engine::Texture2D*> sent;
+                size_t underWay = 0;
+                for (const std::string& sheet : out) {
+                    if (!cache->isPrefetched(texture(sheet))) continue;
+                    sent.push_back(texture(sheet));
+                    underWay += cache->isPrefetchDone(texture(sheet)) ? 0 : 1;
+                }
+                EXPECT_LE(underWay, size_t(TreatmentSheets::kDecodedAhead)) << "frame " << frame;
+                ASSERT_TRUE(loaderDone(sent)) << "frame " << frame;
+                allSent = sent.size() == out.size();
+            }
+            EXPECT_TRUE(allSent) << "all went to the loader while the panel showed";
+            EXPECT_EQ(releasedOf(out), out) << "resident before the quit";
+            advance(1.f);
+            tapNamed("Button_Quit");
+            break;
+        }
         case Leave::LostThenTheListsClose:
             game->quitGame();
             advance(3.5f);
