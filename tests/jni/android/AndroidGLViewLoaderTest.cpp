@@ -105,7 +105,9 @@ TEST_F(AndroidGLViewLoader, EachHostContextGetsALoaderThatUploadsBesideTheFrameA
     ASSERT_TRUE(_view->contextCreated());
     const SharedContext* first = _view->getLoader();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->generation(), GLContextState::generation());
+    // Each loader goes with its context: only its generation is kept here.
+    const uint32_t firstGeneration = first->generation();
+    EXPECT_EQ(firstGeneration, GLContextState::generation());
     engine::Texture2D* texture = prefetchedSheet();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(first->state(), SharedContext::State::Surfaceless);
@@ -118,9 +120,9 @@ TEST_F(AndroidGLViewLoader, EachHostContextGetsALoaderThatUploadsBesideTheFrameA
     jnitest::dropHostSurface();
     ASSERT_TRUE(jnitest::makeHostSurface(64, 64));
     ASSERT_TRUE(_view->contextCreated());
-    const SharedContext* second = _view->getLoader();
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second->generation(), first->generation());
+    ASSERT_NE(_view->getLoader(), nullptr);
+    const uint32_t secondGeneration = _view->getLoader()->generation();
+    EXPECT_NE(secondGeneration, firstGeneration);
     expectResident(prefetchedSheet(), true);
 
     // Gone unannounced with an upload of the old context waiting to be taken over: the game hears of
@@ -133,7 +135,7 @@ TEST_F(AndroidGLViewLoader, EachHostContextGetsALoaderThatUploadsBesideTheFrameA
     _view->contextLost();
     ASSERT_TRUE(_view->contextCreated());
     ASSERT_NE(_view->getLoader(), nullptr);
-    EXPECT_NE(_view->getLoader()->generation(), second->generation());
+    EXPECT_NE(_view->getLoader()->generation(), secondGeneration);
     expectResident(texture, false);
     expectResident(prefetchedSheet(), true);
 }
