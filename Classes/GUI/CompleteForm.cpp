@@ -21,12 +21,15 @@ constexpr int kCheerAnimation = 210;
 constexpr float kShowTime = 5.f;
 const char* const kScheduleKey = "updateComplete";
 const char* const kLayersKey = "makeBoardLayers";
-// Apart, and clear of the celebration's own first frames.
-constexpr float kLayerInterval = 0.5f;
 } // namespace
 
-CompleteForm::CompleteForm() : Form(WINDOW_ID_COMPLETE)
+CompleteForm::CompleteForm() : CompleteForm(nullptr)
 {
+}
+
+CompleteForm::CompleteForm(BoardLayers* ahead) : Form(WINDOW_ID_COMPLETE)
+{
+    engine::safeAssign(_boardLayers, ahead);
 }
 
 CompleteForm::~CompleteForm()
@@ -79,16 +82,13 @@ bool CompleteForm::init()
     }
 
     schedule([this](float dt) { updateComplete(dt); }, kShowTime, kScheduleKey);
-    const engine::Rect board = DrawForm::boardRect();
-    engine::safeAssign(_boardLayers, BoardLayers::create(static_cast<int>(board.size.width),
-                                                         static_cast<int>(board.size.height)));
-    if (_boardLayers) {
-        schedule(
-            [this](float) {
-                if (!_boardLayers->makeNext() || _boardLayers->isComplete()) unschedule(kLayersKey);
-            },
-            kLayerInterval, kLayersKey);
+    if (!_boardLayers) {
+        const engine::Rect board = DrawForm::boardRect();
+        engine::safeAssign(_boardLayers, BoardLayers::create(static_cast<int>(board.size.width),
+                                                             static_cast<int>(board.size.height)));
     }
+    // Apart, and clear of the celebration's own first frames.
+    if (_boardLayers) _boardLayers->stepOn(this, kLayersKey);
     SoundManage::getInstance()->playSound(RES_SOUND_HUANHU);
     return true;
 }

@@ -9,8 +9,8 @@ class Armature;
 }
 
 // The celebration of a cured patient: the finished picture, a cheering animation and confetti for
-// 5 s, then the drawing screen. Meanwhile it makes the drawing screen's board layers, one a frame
-// half a second apart, and hands them over.
+// 5 s, then the drawing screen. Meanwhile it makes what is still missing of the drawing screen's
+// board layers (begun at the last cure), a step every half second, and hands them over.
 class CompleteForm : public Form {
     friend class UIFactory;
 
@@ -32,6 +32,8 @@ public:
 
 protected:
     CompleteForm();
+    // Goes on with `ahead` (made from the last cure) instead of a set of its own.
+    explicit CompleteForm(BoardLayers* ahead);
     ~CompleteForm() override;
 
 private:

@@ -77,7 +77,12 @@ UnlockRole* UIFactory::showUnlockRoleForm(int patientIndex)
 
 CompleteForm* UIFactory::showCompleteForm()
 {
-    return showForm<CompleteForm>(WINDOW_ID_COMPLETE);
+    return showCompleteForm(nullptr);
+}
+
+CompleteForm* UIFactory::showCompleteForm(BoardLayers* ahead)
+{
+    return showForm<CompleteForm>(WINDOW_ID_COMPLETE, ahead);
 }
 
 ChooseBoxForm* UIFactory::showChooseBoxForm()
@@ -142,7 +147,12 @@ GameForm* UIFactory::showGameForm()
 
 PhotoForm* UIFactory::showPhotoForm(Form* source)
 {
-    return showForm<PhotoForm>(WINDOW_ID_PHOTO, source);
+    return showPhotoForm(source, nullptr);
+}
+
+PhotoForm* UIFactory::showPhotoForm(Form* source, PhotoLayers* ahead)
+{
+    return showForm<PhotoForm>(WINDOW_ID_PHOTO, source, ahead);
 }
 
 DrawForm* UIFactory::showDrawForm()

@@ -22,6 +22,7 @@ class LogoForm;
 class MiniGameForm;
 class NativeAdForm;
 class PhotoForm;
+class PhotoLayers;
 class PictureForm;
 class SceneForm;
 class SelectForm;
@@ -47,6 +48,8 @@ public:
     // The panel presenting patient 0 to 5.
     UnlockRole* showUnlockRoleForm(int patientIndex);
     CompleteForm* showCompleteForm();
+    // The celebration, going on with the drawing screen's layers made from the last cure.
+    CompleteForm* showCompleteForm(BoardLayers* ahead);
     ChooseBoxForm* showChooseBoxForm();
     CongratsForm* showCongratsForm();
     GoodJobForm* showGoodJobForm();
@@ -63,6 +66,8 @@ public:
     GameForm* showGameForm();
     // The photo of `source`'s picture (an empty camera frame without a source).
     PhotoForm* showPhotoForm(Form* source);
+    // The photo on layers the source made ahead (see PhotoLayers).
+    PhotoForm* showPhotoForm(Form* source, PhotoLayers* ahead);
     DrawForm* showDrawForm();
     // The drawing screen on layers made ahead (see BoardLayers).
     DrawForm* showDrawForm(BoardLayers* ahead);

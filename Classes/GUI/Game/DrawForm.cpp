@@ -1,5 +1,7 @@
 #include "GUI/Game/DrawForm.h"
 
+#include <array>
+
 #include "App/DesignResolution.h"
 #include "App/KeshJni.h"
 #include "App/Morvel.h"
@@ -14,6 +16,7 @@
 #include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PhotoForm.h"
+#include "GUI/Game/PhotoLayers.h"
 #include "GUI/Game/PictureForm.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/MenuControl.h"
@@ -70,6 +73,9 @@ constexpr int kMaxMove = 300;
 constexpr float kSelectedScale = 1.4f;
 constexpr int kPatientExpression = 2;
 constexpr int kAllToolsUsed = 13;
+const char* const kPhotoLayersKey = "makePhotoLayers";
+// The camera's flash lasts 0.4 s before the photo: room for the steps still missing.
+constexpr float kFlashStepInterval = 0.1f;
 
 Player* player()
 {
@@ -118,6 +124,7 @@ DrawForm::DrawForm(BoardLayers* ahead) : Form(WINDOW_ID_DRAW)
 DrawForm::~DrawForm()
 {
     engine::safeRelease(_layersAhead);
+    engine::safeRelease(_photoLayers);
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
     centre->removeObserver(this, kNotifyAdorn);
     centre->removeObserver(this, kNotifyPicture);
@@ -241,7 +248,23 @@ bool DrawForm::init()
 
     addPatient();
     setBrushColor(nullptr);
+    makePhotoLayers(LayersAhead::kStepInterval);
     return true;
+}
+
+void DrawForm::makePhotoLayers(float interval)
+{
+    if (!_photoLayers) {
+        const engine::Size win = engine::Director::getInstance()->getWinSize();
+        engine::safeAssign(
+            _photoLayers,
+            PhotoLayers::create(static_cast<int>(win.width), static_cast<int>(win.height),
+                                [this](engine::RenderTexture* picture, engine::RenderTexture* preview) {
+                                    drawPicture(picture);
+                                    PhotoForm::rehearse(picture, preview);
+                                }));
+    }
+    if (_photoLayers) _photoLayers->stepOn(this, kPhotoLayersKey, interval);
 }
 
 void DrawForm::addPatient()
@@ -408,6 +431,7 @@ void DrawForm::onCameraButtonClicked(engine::Ref*, TouchType type)
         return;
     }
     SoundManage::getInstance()->playSound(RES_SOUND_CAMERA);
+    makePhotoLayers(kFlashStepInterval);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::ColorLayer* flash =
         engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), win.width, win.height);
@@ -422,7 +446,11 @@ void DrawForm::onCameraButtonClicked(engine::Ref*, TouchType type)
 void DrawForm::cameraCallback()
 {
     removeChildByTag(kFlashTag, true);
-    if (Form* photo = UIFactory::getInstance()->showPhotoForm(this)) {
+    Form* photo = UIFactory::getInstance()->showPhotoForm(this, _photoLayers);
+    // Whatever the photo did not take goes; the next photo's layers are made on the next flash.
+    if (isScheduled(kPhotoLayersKey)) unschedule(kPhotoLayersKey);
+    engine::safeRelease(_photoLayers);
+    if (photo) {
         if (engine::Scene* current = Morvel::getInstance()->currentScene) {
             current->addChild(photo);
         } else if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
@@ -482,12 +510,14 @@ void DrawForm::addParticle()
     }
 }
 
+std::array<engine::Widget*, 5> DrawForm::photoHiddenWidgets() const
+{
+    return {_drawButton, _adornButton, _cameraButton, _miniButton, _propBackground};
+}
+
 void DrawForm::photoSetting(bool visible)
 {
-    for (engine::Widget* w :
-         {static_cast<engine::Widget*>(_drawButton), static_cast<engine::Widget*>(_adornButton),
-          static_cast<engine::Widget*>(_cameraButton), static_cast<engine::Widget*>(_miniButton),
-          _propBackground}) {
+    for (engine::Widget* w : photoHiddenWidgets()) {
         if (w) w->setVisible(visible);
     }
 }
@@ -495,16 +525,33 @@ void DrawForm::photoSetting(bool visible)
 engine::RenderTexture* DrawForm::getPictureRender()
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::RenderTexture* picture = engine::RenderTexture::create(
-        static_cast<int>(win.width), static_cast<int>(win.height), engine::PixelFormat::RGB565);
-    if (!picture) return nullptr;
+    const int width = static_cast<int>(win.width);
+    const int height = static_cast<int>(win.height);
+    engine::RenderTexture* picture =
+        _photoLayers ? _photoLayers->takeLayer(PhotoLayers::kPicture, width, height) : nullptr;
+    if (picture) {
+        picture->autorelease();
+    } else if (!(picture = engine::RenderTexture::create(width, height, engine::PixelFormat::RGB565))) {
+        return nullptr;
+    }
     picture->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    drawPicture(picture);
+    return picture;
+}
+
+void DrawForm::drawPicture(engine::RenderTexture* picture)
+{
+    // Hidden for the picture only: a rehearsal in drawing mode leaves the buttons hidden as they were.
+    const std::array<engine::Widget*, 5> hidden = photoHiddenWidgets();
+    std::array<bool, 5> shown{};
+    for (size_t i = 0; i < hidden.size(); ++i) shown[i] = hidden[i] && hidden[i]->isVisible();
     photoSetting(false);
     picture->begin();
     if (_rootLayout) picture->visitNode(_rootLayout);
     // Once more, so that the drawing lies above everything else.
     if (_drawPanel) picture->visitNode(_drawPanel);
     picture->end();
-    photoSetting(true);
-    return picture;
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        if (hidden[i]) hidden[i]->setVisible(shown[i]);
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "GUI/Form.h"
 #include "base/Rect.h"
 #include "base/Vec2.h"
@@ -13,6 +15,7 @@ class Layout;
 
 class BoardLayers;
 class GraphicsBoard;
+class PhotoLayers;
 class MenuControl;
 class PlayerControl;
 
@@ -54,8 +57,11 @@ public:
     void selectBtnEraser();
     // Shows or hides the buttons that must not be in the photo.
     void photoSetting(bool visible);
-    // The screen as a picture, the drawing on top: an RGB565 render texture of the window size.
+    // The screen as a picture, the drawing on top: an RGB565 render texture of the window size (the
+    // one made ahead for the photo, when there is one).
     engine::RenderTexture* getPictureRender() override;
+    // The photo's layers made so far (null once the camera handed them over).
+    PhotoLayers* photoLayers() const { return _photoLayers; }
 
     bool isDrawingMode() const { return _drawingMode; }
     bool isStrokeMode() const { return _strokeMode; }
@@ -76,6 +82,12 @@ private:
     // Marks the chosen tool button larger than the other two.
     void selectToolButton(engine::Widget* chosen);
     void setViewMode(bool view);
+    // The buttons that must not be in the photo.
+    std::array<engine::Widget*, 5> photoHiddenWidgets() const;
+    // Draws the screen's picture into `picture` (window-sized).
+    void drawPicture(engine::RenderTexture* picture);
+    // Makes the photo's layers ahead, a step every `interval` seconds (made first when there are none).
+    void makePhotoLayers(float interval);
     void attach(engine::Widget* widget,
                 void (DrawForm::*handler)(engine::Ref*, engine::Widget::TouchEventType));
 
@@ -95,6 +107,7 @@ private:
     MenuControl* _menu = nullptr;
     GraphicsBoard* _board = nullptr;
     BoardLayers* _layersAhead = nullptr; // held until the board is made
+    PhotoLayers* _photoLayers = nullptr;
     PlayerControl* _patient = nullptr;
     engine::Vec2 _lastPoint;
     bool _drawingMode = false;

@@ -18,6 +18,7 @@
 #include "Entity/Role.h"
 #include "GUI/CompleteForm.h"
 #include "GUI/Game/BandAidForm.h"
+#include "GUI/Game/BoardLayers.h"
 #include "GUI/Game/DrawForm.h"
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/MonsterWidget.h"
@@ -64,6 +65,7 @@ constexpr int kColdAnimation = 98;
 constexpr int kPropBoxAnimation = 207;
 constexpr int kFractureAnimation = 211;
 
+constexpr const char* kBoardLayersKey = "makeBoardLayers";
 constexpr const char* kPropOpen = "Ani_prop_open";
 constexpr const char* kPropClose = "Ani_prop_close";
 constexpr const char* kTimeMovement = "Ani_time";
@@ -170,6 +172,7 @@ GameForm::GameForm() : Form(WINDOW_ID_GAME)
 
 GameForm::~GameForm()
 {
+    engine::safeRelease(_boardLayers);
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
     for (const char* name : kObservedNames) center->removeObserver(this, name);
     if (accListener) {
@@ -565,7 +568,8 @@ void GameForm::onNextButtonClicked(engine::Ref* sender, TouchType type)
         if (menu) menu->setRightBtnVisible(false);
         break;
     default: {
-        addToRunningScene(UIFactory::getInstance()->showDrawForm());
+        addToRunningScene(UIFactory::getInstance()->showDrawForm(_boardLayers));
+        dropBoardLayers();
         // The press is still being delivered inside this form: it goes at the end of the frame.
         retain();
         if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) {
@@ -1004,6 +1008,13 @@ void GameForm::playCompleteAction(engine::Ref*)
     if (menu) menu->setRightBtnVisible(true);
     if (page != 2) return;
     CompleteForm::preloadAnimations();
+    // The drawing screen's layers, from now on: the next arrow may lead there before the celebration.
+    if (!_boardLayers) {
+        const engine::Rect board = DrawForm::boardRect();
+        engine::safeAssign(_boardLayers, BoardLayers::create(static_cast<int>(board.size.width),
+                                                             static_cast<int>(board.size.height)));
+        if (_boardLayers) _boardLayers->stepOn(this, kBoardLayersKey);
+    }
 
     SoundManage* sound = SoundManage::getInstance();
     sound->playSound(RES_SOUND_MENU_COMPLETE);
@@ -1028,6 +1039,12 @@ void GameForm::playCompleteAction(engine::Ref*)
     schedule([this](float dt) { showCompleteForm(dt); }, 2.f, "showCompleteForm");
 }
 
+void GameForm::dropBoardLayers()
+{
+    if (isScheduled(kBoardLayersKey)) unschedule(kBoardLayersKey);
+    engine::safeRelease(_boardLayers);
+}
+
 void GameForm::showCompleteForm(float)
 {
     unschedule("showCompleteForm");
@@ -1038,7 +1055,8 @@ void GameForm::showCompleteForm(float)
     std::vector<Node*> children = running->getChildren();
     for (Node* child : children) child->retain();
     for (Node* child : children) running->removeChild(child, true);
-    addToRunningScene(UIFactory::getInstance()->showCompleteForm());
+    addToRunningScene(UIFactory::getInstance()->showCompleteForm(_boardLayers));
+    dropBoardLayers();
     for (Node* child : children) child->release();
     autorelease();
 }

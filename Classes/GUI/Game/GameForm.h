@@ -23,6 +23,7 @@ class Touch;
 enum class MovementEventType;
 } // namespace engine
 
+class BoardLayers;
 class ItemWidget;
 class MenuControl;
 class Player;
@@ -170,6 +171,8 @@ public:
     engine::EventListenerAcceleration* accListener = nullptr;
     // A tool touch began and has not ended.
     bool isTouching = false;
+    // The drawing screen's board layers made since the last cure (null before it and once handed over).
+    BoardLayers* boardLayers() const { return _boardLayers; }
 
 protected:
     GameForm();
@@ -180,6 +183,10 @@ private:
     void buildXray(const engine::Size& win);
     // One spot per ailment record of the treatment area, on the patient, registered with its tool.
     void addMonsters(const engine::Vec2& origin);
+    // The board layers were handed over (or are not wanted): no more steps, no more hold.
+    void dropBoardLayers();
 
     ItemWidget* _items[ITEM_SLOT_COUNT] = {};
+    // The drawing screen's board layers, made from the last cure and handed to the next screen.
+    BoardLayers* _boardLayers = nullptr;
 };

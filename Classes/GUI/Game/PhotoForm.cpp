@@ -5,6 +5,7 @@
 #include "App/SoundManage.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Player.h"
+#include "GUI/Game/PhotoLayers.h"
 #include "GUI/MessageBox.h"
 #include "GUI/ScreenParts.h"
 #include "action/EaseActions.h"
@@ -45,12 +46,18 @@ engine::RenderTexture* windowTexture()
 
 } // namespace
 
-PhotoForm::PhotoForm(Form* source) : Form(WINDOW_ID_PHOTO), _source(source)
+PhotoForm::PhotoForm(Form* source) : PhotoForm(source, nullptr)
 {
+}
+
+PhotoForm::PhotoForm(Form* source, PhotoLayers* ahead) : Form(WINDOW_ID_PHOTO), _source(source)
+{
+    engine::safeAssign(_ahead, ahead);
 }
 
 PhotoForm::~PhotoForm()
 {
+    engine::safeRelease(_ahead);
     engine::safeRelease(_preview);
 }
 
@@ -83,49 +90,75 @@ bool PhotoForm::init()
         }
     }
 
-    _preview = windowTexture();
-    if (_preview) _preview->retain();
+    const engine::Size win = windowSize();
+    _preview = _ahead ? _ahead->takeLayer(PhotoLayers::kPreview, static_cast<int>(win.width),
+                                          static_cast<int>(win.height))
+                      : nullptr;
+    if (_preview) {
+        _preview->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    } else if ((_preview = windowTexture())) {
+        _preview->retain();
+    }
+    engine::safeRelease(_ahead);
     addPictureImg();
     return true;
+}
+
+engine::Sprite* PhotoForm::createFramedPicture(engine::Texture2D* picture)
+{
+    const engine::Size win = windowSize();
+    engine::Sprite* framed = engine::Sprite::createWithTexture(picture);
+    framed->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
+    engine::ImageView* logo = engine::ImageView::create(kLogoFrame);
+    if (logo->hasPicture()) {
+        logo->setPosition(Vec2(0.8f * win.width, 0.1f * win.height));
+        framed->addChild(logo);
+    } else {
+        engine::Log::write(engine::LogLevel::Error, "PhotoForm: no logo frame \"%s\"; the photo has no logo",
+                           kLogoFrame);
+    }
+    framed->setFlippedY(true);
+    return framed;
+}
+
+engine::Sprite* PhotoForm::drawPreview(engine::Sprite* framed, engine::RenderTexture* preview,
+                                       const engine::Size& panel)
+{
+    preview->begin();
+    preview->visitNode(framed);
+    preview->end();
+    engine::Sprite* shown = engine::Sprite::createWithTexture(preview->getTexture());
+    shown->setFlippedY(true);
+    const engine::Size size = shown->getContentSize();
+    shown->setPosition(Vec2(panel.width / 2.f, panel.height / 2.f));
+    shown->setScale(panel.width / size.width, panel.height / size.height);
+    return shown;
+}
+
+void PhotoForm::rehearse(engine::RenderTexture* picture, engine::RenderTexture* preview)
+{
+    if (!picture || !preview) return;
+    // A point of the preview as the panel shows it: drawn before that frame's clear, it never shows.
+    engine::Director::getInstance()->queueWarmUp(
+        drawPreview(createFramedPicture(picture->getTexture()), preview, engine::Size(1.f, 1.f)));
 }
 
 void PhotoForm::addPictureImg()
 {
     if (!_source) return;
-    const engine::Size win = windowSize();
     engine::RenderTexture* picture = _source->getPictureRender();
     if (!picture) {
         engine::Log::write(engine::LogLevel::Error,
                            "PhotoForm: the screen gave no picture; the frame is shown empty");
         return;
     }
-    _pictureSprite = engine::Sprite::createWithTexture(picture->getTexture());
-    _pictureSprite->setPosition(Vec2(win.width / 2.f, win.height / 2.f));
-    engine::ImageView* logo = engine::ImageView::create(kLogoFrame);
-    if (logo->hasPicture()) {
-        logo->setPosition(Vec2(0.8f * win.width, 0.1f * win.height));
-        _pictureSprite->addChild(logo);
-    } else {
-        engine::Log::write(engine::LogLevel::Error, "PhotoForm: no logo frame \"%s\"; the photo has no logo",
-                           kLogoFrame);
-    }
+    _pictureSprite = createFramedPicture(picture->getTexture());
     addChild(_pictureSprite, -1);
-    // Render-texture content lies upside down.
-    _pictureSprite->setFlippedY(true);
 
     if (_preview) {
-        _preview->begin();
-        _preview->visitNode(_pictureSprite);
-        _preview->end();
-        if (_photoPanel) {
-            engine::Sprite* shown = engine::Sprite::createWithTexture(_preview->getTexture());
-            shown->setFlippedY(true);
-            const engine::Size panel = _photoPanel->getContentSize();
-            const engine::Size size = shown->getContentSize();
-            shown->setPosition(Vec2(panel.width / 2.f, panel.height / 2.f));
-            shown->setScale(panel.width / size.width, panel.height / size.height);
-            _photoPanel->addChild(shown);
-        }
+        engine::Sprite* shown = drawPreview(
+            _pictureSprite, _preview, _photoPanel ? _photoPanel->getContentSize() : engine::Size(1.f, 1.f));
+        if (_photoPanel) _photoPanel->addChild(shown);
     }
     _pictureSprite->setVisible(false);
     Form::BulgeNode(this, 0.f, 1.f);

@@ -20,8 +20,12 @@
 #include "Entity/Player.h"
 #include "Entity/Role.h"
 #include "Entity/RoleList.h"
+#include "GUI/CompleteForm.h"
+#include "GUI/Game/BoardLayers.h"
+#include "GUI/Game/DrawForm.h"
 #include "GUI/Game/GameForm.h"
 #include "GUI/Game/GameScene.h"
+#include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/ItemWidget.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PlayerControl.h"
@@ -733,6 +737,45 @@ TEST_F(GameCompletionTest, NextWithinTheTwoSecondsOpensTheDrawingScreenAndTheCom
     EXPECT_EQ(gameForm(), nullptr);
     advance(3.f);
     EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE), nullptr);
+}
+
+// The drawing screen's board layers are made on the treatment's frames from the last cure, so that
+// whichever way the player goes on (the next arrow at once, or the celebration) its first frame
+// finds them made.
+TEST_F(GameCompletionTest, TheLastCureMakesTheBoardLayersForWhicheverScreenComesNext)
+{
+    for (const bool celebration : {false, true}) {
+        SCOPED_TRACE(celebration ? "through the celebration" : "the next arrow within two seconds");
+        toLastPage(4);
+        EXPECT_EQ(form->boardLayers(), nullptr);
+        post("MonsterComplete");
+        BoardLayers* layers = form->boardLayers();
+        ASSERT_NE(layers, nullptr);
+        layers->retain();
+        frames(1);
+        EXPECT_EQ(layers->blank(), nullptr) << "not on the cure's frame";
+        advance(1.6f);
+        ASSERT_TRUE(layers->isComplete());
+        engine::RenderTexture* layer = layers->layer();
+        if (celebration) {
+            advance(0.5f);
+            auto* cheer = dynamic_cast<CompleteForm*>(UIManager::getInstance()->findForm(WINDOW_ID_COMPLETE));
+            ASSERT_NE(cheer, nullptr);
+            EXPECT_EQ(cheer->boardLayers(), layers) << "the celebration goes on with the same set";
+            advance(5.f);
+        } else {
+            pressNext();
+            frames(1);
+        }
+        auto* draw = dynamic_cast<DrawForm*>(UIManager::getInstance()->findForm(WINDOW_ID_DRAW));
+        ASSERT_NE(draw, nullptr);
+        ASSERT_NE(draw->getBoard(), nullptr);
+        EXPECT_EQ(draw->getBoard()->render_texture(), layer);
+        EXPECT_TRUE(layers->isTaken());
+        layers->release();
+        draw->removeFromParent();
+        frames(1);
+    }
 }
 
 // ---- Notifications ------------------------------------------------------------------------------

@@ -8,13 +8,17 @@
 #include "GUI/Game/GraphicsBoard.h"
 #include "GUI/Game/MonsterWidget.h"
 #include "GUI/Game/PhotoForm.h"
+#include "GUI/Game/PhotoLayers.h"
 #include "GUI/Game/PlayerControl.h"
 #include "GUI/MenuControl.h"
 #include "GUI/UIFactory.h"
+#include "GUI/UIManager.h"
+#include "core/Director.h"
 #include "core/NotificationCenter.h"
 #include "game/GUI/GuiGLTest.h"
 #include "game/GUI/ProbeForm.h"
 #include "render/Image.h"
+#include "render/Renderer.h"
 #include "render/SpriteFrameCache.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
@@ -257,6 +261,203 @@ TEST_F(DrawFormTest, PictureForThePhotoLeavesTheButtonsOut)
     EXPECT_EQ(picture->getPixelsHigh(), 960);
     for (const char* name : {"Button_draw", "Button_adorn", "Button_xiangji", "Button_mini", "Image_prop_bg"})
         EXPECT_TRUE(widget(name)->isVisible()) << name;
+}
+
+// An RGB565 texture reads back opaque.
+constexpr Rgba kCleared{0, 0, 0, 255};
+const char* const kHiddenInDrawing[] = {"Button_draw", "Button_adorn", "Button_xiangji"};
+
+// How many pixels of the render texture are not `colour`.
+int pixelsOtherThan(engine::RenderTexture* texture, const Rgba& colour)
+{
+    engine::Image* image = texture ? texture->newImage(true) : nullptr;
+    if (!image) return -1;
+    int other = 0;
+    for (int y = 0; y < image->getHeight(); ++y) {
+        for (int x = 0; x < image->getWidth(); ++x) {
+            const Rgba p = pixel(image, x, y);
+            other += (p.r != colour.r || p.g != colour.g || p.b != colour.b || p.a != colour.a) ? 1 : 0;
+        }
+    }
+    return other;
+}
+
+// The photo's layers on the drawing screen (see PhotoLayers).
+class PhotoLayersTest : public DrawFormTest {
+protected:
+    // Frames until the set is complete; the frame on which each layer and the rehearsal were first
+    // seen done.
+    void stepUntilComplete(PhotoLayers* layers, int doneOn[3])
+    {
+        for (int frame = 1; frame <= 150 && doneOn[2] < 0; ++frame) {
+            frames(1);
+            const bool done[3] = {layers->getLayer(PhotoLayers::kPicture) != nullptr,
+                                  layers->getLayer(PhotoLayers::kPreview) != nullptr, layers->isComplete()};
+            for (int i = 0; i < 3; ++i) {
+                if (done[i] && doneOn[i] < 0) doneOn[i] = frame;
+            }
+        }
+    }
+    PhotoForm* takePhoto()
+    {
+        tapWidget("Button_xiangji");
+        advance(0.5f);
+        return dynamic_cast<PhotoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO));
+    }
+};
+
+TEST_F(PhotoLayersTest, TheDrawingScreenMakesThePhotoLayersAStepAFrameAndThePhotoTakesThemOver)
+{
+    PhotoLayers* layers = form->photoLayers();
+    ASSERT_NE(layers, nullptr);
+    layers->retain();
+    EXPECT_EQ(layers->getWidth(), 640);
+    EXPECT_EQ(layers->getHeight(), 960);
+    EXPECT_EQ(layers->getLayer(PhotoLayers::kPicture), nullptr) << "nothing on the screen's first frame";
+
+    // The rehearsal runs while the player draws: the buttons the photo leaves out stay hidden.
+    enterDrawing();
+    int doneOn[3] = {-1, -1, -1};
+    stepUntilComplete(layers, doneOn);
+    EXPECT_GT(doneOn[0], 1);
+    EXPECT_GT(doneOn[1], doneOn[0]) << "one step a frame";
+    EXPECT_GT(doneOn[2], doneOn[1]) << "one step a frame";
+    ASSERT_TRUE(layers->isComplete());
+    for (const char* name : kHiddenInDrawing) EXPECT_FALSE(widget(name)->isVisible()) << name;
+    engine::RenderTexture* picture = layers->getLayer(PhotoLayers::kPicture);
+    engine::RenderTexture* preview = layers->getLayer(PhotoLayers::kPreview);
+    for (engine::RenderTexture* layer : {picture, preview}) {
+        EXPECT_EQ(layer->getPixelFormat(), engine::PixelFormat::RGB565);
+        EXPECT_EQ(pixelsOtherThan(layer, kCleared), 0) << "handed over cleared, as new ones";
+    }
+
+    // The picture's render texture goes with the photo's first frame; its texture stays in the photo.
+    engine::Texture2D* pictureTexture = picture->getTexture();
+    pictureTexture->retain();
+    tapWidget("Button_return");
+    PhotoForm* photo = takePhoto();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getPreview(), preview);
+    ASSERT_NE(photo->getPictureSprite(), nullptr);
+    EXPECT_EQ(photo->getPictureSprite()->getTexture(), pictureTexture);
+    EXPECT_GT(pixelsOtherThan(preview, kCleared), 0) << "the photo is drawn on them";
+    EXPECT_TRUE(layers->isTaken());
+    EXPECT_EQ(layers->getLayer(PhotoLayers::kPicture), nullptr);
+    EXPECT_EQ(layers->getLayer(PhotoLayers::kPreview), nullptr);
+    EXPECT_EQ(form->photoLayers(), nullptr) << "the drawing screen let go of the set";
+    EXPECT_EQ(preview->getReferenceCount(), 1u) << "the photo alone holds its preview";
+    pictureTexture->release();
+    layers->release();
+}
+
+TEST_F(PhotoLayersTest, TheNextPhotosLayersAreMadeUnderTheCamerasFlash)
+{
+    advance(2.f);
+    PhotoForm* first = takePhoto();
+    ASSERT_NE(first, nullptr);
+    first->removeFromParent();
+    frames(1);
+    ASSERT_EQ(form->photoLayers(), nullptr);
+
+    tapWidget("Button_xiangji");
+    PhotoLayers* layers = form->photoLayers();
+    ASSERT_NE(layers, nullptr);
+    layers->retain();
+    EXPECT_EQ(layers->getLayer(PhotoLayers::kPicture), nullptr) << "not on the tap's frame";
+    advance(0.35f);
+    EXPECT_TRUE(layers->isComplete()) << "before the flash is over";
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
+    engine::RenderTexture* preview = layers->getLayer(PhotoLayers::kPreview);
+    advance(0.15f);
+    auto* second = dynamic_cast<PhotoForm*>(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPreview(), preview);
+    EXPECT_TRUE(layers->isTaken());
+    layers->release();
+}
+
+// The rehearsal meets the photo's drawing states unseen, so the photo's first frame meets none the
+// driver has not met.
+TEST_F(PhotoLayersTest, AfterTheRehearsalThePhotosFirstFrameMeetsNoNewDrawingState)
+{
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->setRecordingDrawStates(true);
+    advance(2.f);
+    ASSERT_NE(form->photoLayers(), nullptr);
+    ASSERT_TRUE(form->photoLayers()->isComplete());
+    tapWidget("Button_xiangji");
+    // The flash, up to its last frame.
+    advance(0.38f);
+    ASSERT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
+    const size_t known = renderer->getRecordedDrawStateCount();
+    advance(0.05f);
+    ASSERT_NE(UIManager::getInstance()->findForm(WINDOW_ID_PHOTO), nullptr);
+    EXPECT_EQ(renderer->getRecordedDrawStateCount(), known);
+    renderer->setRecordingDrawStates(false);
+}
+
+TEST_F(PhotoLayersTest, LayersNeverTakenGoWithTheDrawingScreen)
+{
+    advance(2.f);
+    PhotoLayers* layers = form->photoLayers();
+    ASSERT_NE(layers, nullptr);
+    ASSERT_TRUE(layers->isComplete());
+    engine::RenderTexture* made[2] = {layers->getLayer(PhotoLayers::kPicture),
+                                      layers->getLayer(PhotoLayers::kPreview)};
+    for (engine::RenderTexture* layer : made) layer->retain();
+    form->removeFromParent();
+    frames(2);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WINDOW_ID_DRAW), nullptr);
+    for (engine::RenderTexture* layer : made) {
+        EXPECT_EQ(layer->getReferenceCount(), 1u) << "only the test holds it now";
+        layer->release();
+    }
+}
+
+TEST_F(PhotoLayersTest, ALayerIsTakenOnceAndOnlyForItsSizeAndIndex)
+{
+    struct Case {
+        const char* what;
+        int stepsFirst;
+        size_t index;
+        int width;
+        bool taken;
+    } cases[] = {
+        {"made ahead", 3, PhotoLayers::kPreview, 64, true},
+        {"nothing made yet: made on the spot", 0, PhotoLayers::kPreview, 64, true},
+        {"the other one made first", 1, PhotoLayers::kPreview, 64, true},
+        {"another size", 3, PhotoLayers::kPicture, 63, false},
+        {"not in the set", 3, 2, 64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int rehearsals = 0;
+        PhotoLayers* layers = PhotoLayers::create(
+            64, 48, [&rehearsals](engine::RenderTexture*, engine::RenderTexture*) { ++rehearsals; });
+        ASSERT_NE(layers, nullptr);
+        layers->retain(); // looked at after the frame below
+        for (int i = 0; i < c.stepsFirst; ++i) EXPECT_TRUE(layers->makeNext());
+        EXPECT_EQ(rehearsals, c.stepsFirst == 3 ? 1 : 0);
+        engine::RenderTexture* ahead = layers->getLayer(c.index);
+        engine::RenderTexture* taken = layers->takeLayer(c.index, c.width, 48);
+        EXPECT_EQ(taken != nullptr, c.taken);
+        EXPECT_EQ(layers->isTaken(), c.taken);
+        if (taken) {
+            if (ahead) {
+                EXPECT_EQ(taken, ahead);
+            }
+            EXPECT_EQ(taken->getPixelsWide(), 64);
+            EXPECT_EQ(layers->getLayer(c.index), nullptr);
+            EXPECT_EQ(layers->takeLayer(c.index, 64, 48), nullptr) << "taken once";
+            EXPECT_FALSE(layers->makeNext()) << "nothing more is made once a layer is taken";
+            frames(1);
+            EXPECT_EQ(pixelsOtherThan(taken, kCleared), 0);
+            taken->release();
+        }
+        layers->release();
+    }
+    EXPECT_EQ(PhotoLayers::create(64, 0, nullptr), nullptr);
 }
 
 } // namespace
