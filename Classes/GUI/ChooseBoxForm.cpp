@@ -134,6 +134,9 @@ void ChooseBoxForm::runLotteryAction(int aniId, int soundId)
         if (box) box->setTouchEnabled(false);
     if (touchedIndex < 0 || touchedIndex >= kBoxCount || !boxes[touchedIndex]) return;
 
+    // The opening's file is read on the workers while the chest travels, so that its arrival only
+    // registers it.
+    if (Player* player = EntityMgr::getInstance()->createPlayer()) player->preloadAnimation(aniId);
     engine::Widget* chosen = boxes[touchedIndex];
     chosen->runAction(engine::Sequence::create(
         engine::MoveTo::create(kTravel, engine::Vec2(320.f, 500.f)),

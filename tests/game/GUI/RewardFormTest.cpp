@@ -10,6 +10,8 @@
 #include "App/DesignResolution.h"
 #include "App/Morvel.h"
 #include "App/SoundManage.h"
+#include "Entity/Ani.h"
+#include "Entity/AniList.h"
 #include "Entity/EntityMgr.h"
 #include "Entity/Item.h"
 #include "Entity/ItemList.h"
@@ -27,6 +29,7 @@
 #include "MiniGame/MiniGameForm.h"
 #include "anim/Armature.h"
 #include "anim/ArmatureAnimation.h"
+#include "anim/ArmatureDataManager.h"
 #include "anim/ParticleSystem.h"
 #include "anim/SkeletonNode.h"
 #include "audio/AudioEngine.h"
@@ -219,6 +222,27 @@ protected:
 
     int unlockNotices = 0;
 };
+
+// The opening (full and empty chests are one file) is read on the workers from the tap, while the
+// chest travels.
+TEST_F(LotteryTest, TheChestsOpeningIsReadWhileTheChestTravels)
+{
+    Player* p = player();
+    p->currentRole = 0;
+    const Ani* opening = p->aniList->getAniByID(214);
+    ASSERT_NE(opening, nullptr);
+    engine::ArmatureDataManager* armatures = engine::ArmatureDataManager::getInstance();
+    ASSERT_FALSE(armatures->isFileRegistered(opening->filePath));
+    ChooseBoxForm* lottery = show(UIFactory::getInstance()->showChooseBoxForm(), 10);
+    ASSERT_NE(lottery, nullptr);
+    advance(0.4f);
+    EXPECT_FALSE(armatures->isFilePending(opening->filePath)) << "not before the tap";
+    tapNode(lottery->boxes[0]);
+    EXPECT_TRUE(armatures->isFilePending(opening->filePath));
+    advance(0.55f);
+    ASSERT_NE(lottery->openingArmature, nullptr);
+    EXPECT_TRUE(armatures->isFileRegistered(opening->filePath));
+}
 
 TEST_F(LotteryTest, FirstPatientWinsWithItsOneChestWhateverTheDraw)
 {
