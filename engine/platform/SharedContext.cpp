@@ -114,17 +114,12 @@ WorkerPool* SharedContext::loader()
 {
     if (_state.load() == State::Failed) {
         if (!_failureLogged) {
-            _failureLogged = true;
             ENGINE_LOG_ERROR(
                 "SharedContext: no context beside the frame's (EGL error 0x%04x); uploads stay on "
                 "the main thread",
                 _error.load());
         }
-        // Taken away after its last use: this very call may be the runner's.
-        const uint32_t generation = _generation;
-        delete _pool;
-        _pool = nullptr;
-        GLContextState::dropSharedContextRunner(generation);
+        stopLoading();
         return nullptr;
     }
     if (_pool) return _pool;
@@ -136,21 +131,25 @@ WorkerPool* SharedContext::loader()
         ENGINE_LOG_ERROR(
             "SharedContext: no thread for uploads beside the frame (%s); they stay on the main thread",
             error.what());
-        _failureLogged = true;
-        _state = State::Failed;
-        GLContextState::dropSharedContextRunner(_generation);
+        stopLoading();
         return nullptr;
     }
     if (_pool->threadCount() == 0) {
         // A build without threads: the main thread does it all.
-        delete _pool;
-        _pool = nullptr;
-        _failureLogged = true;
-        _state = State::Failed;
-        GLContextState::dropSharedContextRunner(_generation);
+        stopLoading();
         return nullptr;
     }
     return _pool;
+}
+
+void SharedContext::stopLoading()
+{
+    delete _pool;
+    _pool = nullptr;
+    _failureLogged = true;
+    _state = State::Failed;
+    // Taken away after its last use: this very call may be the runner's (it runs on a copy).
+    GLContextState::dropSharedContextRunner(_generation);
 }
 
 void SharedContext::startOnThread()

@@ -46,6 +46,9 @@ private:
     SharedContext() = default;
     // The thread, made on first use; null once it failed (then the runner is gone).
     WorkerPool* loader();
+    // Gives up for good (the failure is logged): the thread goes, and so does the runner, so uploads
+    // stay on the main thread.
+    void stopLoading();
     // On the loader's thread: its context, and the end of it.
     void startOnThread();
     void endOnThread();
